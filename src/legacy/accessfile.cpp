@@ -1,0 +1,601 @@
+// Access files through libmdb (mdbtools 1.0). libmdb trusts the file: counts and page numbers
+// taken from a damaged page send it reading past its buffers. So the header and size are
+// checked before libmdb opens the file, and every table definition it reads is checked before
+// it walks the columns, indexes and pages that definition names. open() reads all table
+// definitions at once: a file either opens whole or not at all.
+#include "accessfile.h"
+
+#include "domain/daycount.h"
+#include "domain/money.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <glib.h>
+// glib first: mdbtools.h uses its types.
+#include <mdbtools.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+QString notAccessMessage() { return QStringLiteral("Plik nie jest bazą danych Access."); }
+QString damagedMessage() { return QStringLiteral("Plik bazy danych Access jest uszkodzony."); }
+QString cannotOpenMessage() { return QStringLiteral("Nie można otworzyć pliku bazy danych Access."); }
+QString noTableMessage(const QString& table)
+{
+    return QStringLiteral("Brak tabeli %1 w bazie danych Access.").arg(table);
+}
+
+// Empty text and NULL alike; never a null QString, which Qt SQL would bind as NULL.
+QString emptyText() { return QStringLiteral(""); }
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// Page 0 starts with its page type (0) and the format name; the format version is at 0x14.
+constexpr int kSignatureOffset = 4;
+constexpr int kVersionOffset = 0x14;
+constexpr int kHeaderBytes = 0x20;
+constexpr char kJetSignature[] = "Standard Jet DB";
+constexpr char kAceSignature[] = "Standard ACE DB";
+constexpr int kSignatureLength = sizeof(kJetSignature) - 1;
+constexpr int kLastKnownVersion = MDB_VER_ACCDB_2019;
+// The system catalog's table definition; libmdb reads it first.
+constexpr qint64 kCatalogPage = 2;
+constexpr unsigned char kTableDefinitionPage = 0x02;
+
+// Jet allows 255 columns and 32 indexes a table; more means a damaged definition.
+constexpr unsigned kMaxColumns = 255;
+constexpr unsigned kMaxIndexes = 32;
+constexpr unsigned char kPrimaryKeyIndex = 0x01;
+
+bool hasSignature(const QByteArray& head)
+{
+    if (head.size() < kSignatureOffset + kSignatureLength || head.at(0) != 0)
+        return false;
+    const QByteArray sig = head.mid(kSignatureOffset, kSignatureLength);
+    return sig == kJetSignature || sig == kAceSignature;
+}
+
+enum class FileCheck { Sound, NotAccess, Damaged, Unreadable };
+
+// What can be told about the file without libmdb: the format signature, a page size the
+// file's length is a whole number of, and the system catalog's definition page where it must be.
+FileCheck checkFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return FileCheck::Unreadable;
+    const QByteArray head = f.read(kHeaderBytes);
+    if (head.size() < kHeaderBytes || !hasSignature(head))
+        return FileCheck::NotAccess;
+    const int version = static_cast<unsigned char>(head.at(kVersionOffset));
+    if (version > kLastKnownVersion)
+        return FileCheck::Damaged;
+    const qint64 pageSize = version == MDB_VER_JET3 ? 2048 : 4096;
+    const qint64 size = f.size();
+    if (size % pageSize != 0 || size / pageSize <= kCatalogPage)
+        return FileCheck::Damaged;
+    char pageType = 0;
+    if (!f.seek(kCatalogPage * pageSize) || !f.getChar(&pageType)
+        || static_cast<unsigned char>(pageType) != kTableDefinitionPage)
+        return FileCheck::Damaged;
+    return FileCheck::Sound;
+}
+
+// libmdb prints numbers with the C library; keep the decimal point a dot while it works.
+// uselocale changes only this thread, and the destructor puts the previous locale back.
+class CNumericScope {
+public:
+    CNumericScope()
+    {
+        locale_t base = duplocale(uselocale(locale_t(0)));
+        if (!base)
+            return;
+        m_c = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!m_c) {
+            freelocale(base);
+            return;
+        }
+        m_previous = uselocale(m_c);
+    }
+    ~CNumericScope()
+    {
+        if (m_c) {
+            uselocale(m_previous);
+            freelocale(m_c);
+        }
+    }
+    CNumericScope(const CNumericScope&) = delete;
+    CNumericScope& operator=(const CNumericScope&) = delete;
+
+private:
+    locale_t m_c = locale_t(0);
+    locale_t m_previous = locale_t(0);
+};
+
+MdbColumn* columnAt(const MdbTableDef* def, unsigned i)
+{
+    return static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
+}
+
+// The counts and the usage map of a definition, checked before libmdb follows them.
+bool soundDefinition(const MdbTableDef* def, qint64 pageCount)
+{
+    if (def->num_cols < 1 || def->num_cols > kMaxColumns)
+        return false;
+    if (def->num_idxs > kMaxIndexes || def->num_real_idxs > def->num_idxs)
+        return false;
+    const unsigned char* map = def->usage_map;
+    if (!map || def->map_sz < 1)
+        return false;
+    switch (map[0]) {
+    case 0: // a bitmap of pages from a start page: the type byte and the start page at least
+        return def->map_sz >= 5;
+    case 1: // page numbers of bitmap pages
+        if ((def->map_sz - 1) % 4 != 0)
+            return false;
+        for (size_t at = 1; at + 4 <= def->map_sz; at += 4) {
+            const quint32 page = quint32(map[at]) | quint32(map[at + 1]) << 8 | quint32(map[at + 2]) << 16
+                | quint32(map[at + 3]) << 24;
+            if (page >= pageCount)
+                return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool soundColumns(const MdbTableDef* def)
+{
+    return def->columns && def->columns->len == def->num_cols;
+}
+
+AccessColumn::Type columnType(int mdbType)
+{
+    using T = AccessColumn::Type;
+    switch (mdbType) {
+    case MDB_INT:
+    case MDB_LONGINT:
+        return T::Integer;
+    case MDB_BYTE:
+        return T::Byte;
+    case MDB_BOOL:
+        return T::Boolean;
+    case MDB_MONEY:
+        return T::Currency;
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+        return T::Double;
+    case MDB_DATETIME:
+        return T::DateTime;
+    case MDB_TEXT:
+        return T::Text;
+    case MDB_MEMO:
+        return T::Memo;
+    default:
+        return T::Other;
+    }
+}
+
+// libmdb's Currency text: an optional minus, digits, a dot and four places. Read exactly;
+// anything else goes through the general amount parser.
+std::optional<Money> moneyFromText(const char* text)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    qint64 units = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
+        if (digits >= 15)
+            return Money::parse(QString::fromLatin1(text));
+        units = units * 10 + (*p - '0');
+    }
+    qint64 fraction = 0;
+    int places = 0;
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9' && places < 4; ++p, ++places)
+            fraction = fraction * 10 + (*p - '0');
+    }
+    if (*p != '\0' || digits == 0)
+        return Money::parse(QString::fromLatin1(text));
+    for (; places < 4; ++places)
+        fraction *= 10;
+    const qint64 raw = units * Money::Scale + fraction;
+    return Money::fromRaw(negative ? -raw : raw);
+}
+
+// A Single widened to double keeps its binary noise (0.1f is 0.100000001490116); take the
+// shortest decimal that reads back as the same Single instead.
+double fromSingle(float value)
+{
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value);
+    double result = value;
+    std::from_chars(buf, written.ptr, result);
+    return result;
+}
+
+} // namespace
+
+bool isAccessFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && hasSignature(f.read(kSignatureOffset + kSignatureLength));
+}
+
+struct TableInfo {
+    QString name;
+    QList<AccessColumn> columns;
+    std::optional<QStringList> primaryKey;
+    MdbTableDef* def = nullptr;
+};
+
+struct AccessFile::Private {
+    QString path;
+    MdbHandle* mdb = nullptr;
+    std::vector<TableInfo> tables;
+    bool utf8 = true;
+    QByteArray charset;
+    bool reading = false;
+
+    ~Private()
+    {
+        for (TableInfo& t : tables)
+            if (t.def)
+                mdb_free_tabledef(t.def);
+        if (mdb)
+            mdb_close(mdb);
+    }
+
+    const TableInfo* find(const QString& table) const
+    {
+        for (const TableInfo& t : tables)
+            if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+                return &t;
+        return nullptr;
+    }
+
+    bool checkCatalogDefinition(qint64 pageCount);
+    bool loadTables(qint64 pageCount);
+    bool walk(const QString& table, QString* error,
+              const std::function<bool(MdbTableDef*, const char* const* boolText)>& onFetched);
+    QString text(const char* converted) const;
+    QVariant value(MdbColumn* col, const char* boolText) const;
+};
+
+// mdb_read_catalog walks the system catalog's definition unchecked; check it first.
+bool AccessFile::Private::checkCatalogDefinition(qint64 pageCount)
+{
+    MdbCatalogEntry entry {};
+    entry.mdb = mdb;
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = kCatalogPage;
+    std::strcpy(entry.object_name, "MSysObjects");
+    MdbTableDef* def = mdb_read_table(&entry);
+    if (!def)
+        return false;
+    const bool sound = soundDefinition(def, pageCount) && mdb_read_columns(def) && soundColumns(def);
+    mdb_free_tabledef(def);
+    return sound;
+}
+
+bool AccessFile::Private::loadTables(qint64 pageCount)
+{
+    if (!mdb_read_catalog(mdb, MDB_TABLE))
+        return false;
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (!entry || entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
+            continue;
+        TableInfo info;
+        info.name = QString::fromUtf8(entry->object_name);
+        info.def = mdb_read_table(entry);
+        // Owned from here on, so a failure below frees it with the rest.
+        tables.push_back(info);
+        MdbTableDef* def = info.def;
+        if (!def || !soundDefinition(def, pageCount) || !mdb_read_columns(def) || !soundColumns(def))
+            return false;
+        mdb_read_indices(def);
+        if (!def->indices || def->indices->len != def->num_idxs)
+            return false;
+
+        TableInfo& stored = tables.back();
+        for (unsigned c = 0; c < def->num_cols; ++c) {
+            const MdbColumn* col = columnAt(def, c);
+            AccessColumn column;
+            column.name = QString::fromUtf8(col->name);
+            column.type = columnType(col->col_type);
+            // Jet 4 stores text as UCS-2, so its size counts bytes, two a character.
+            column.size = column.type == AccessColumn::Type::Text && !IS_JET3(mdb) ? col->col_size / 2 : col->col_size;
+            stored.columns.append(column);
+        }
+        for (unsigned k = 0; k < def->num_idxs; ++k) {
+            const auto* index = static_cast<const MdbIndex*>(g_ptr_array_index(def->indices, k));
+            if (!index || index->index_type != kPrimaryKeyIndex)
+                continue;
+            if (index->num_keys > MDB_MAX_IDX_COLS)
+                return false;
+            QStringList keys;
+            for (unsigned n = 0; n < index->num_keys; ++n) {
+                const int colNum = index->key_col_num[n]; // counted from 1
+                if (colNum < 1 || colNum > int(def->num_cols))
+                    return false;
+                keys.append(stored.columns.at(colNum - 1).name);
+            }
+            stored.primaryKey = keys;
+        }
+    }
+    return true;
+}
+
+QString AccessFile::Private::text(const char* converted) const
+{
+    if (!converted || !*converted)
+        return emptyText();
+    if (utf8)
+        return QString::fromUtf8(converted, qsizetype(std::strlen(converted)));
+    QStringDecoder decoder(charset.constData());
+    return decoder.isValid() ? decoder(QByteArrayView(converted)) : QString::fromUtf8(converted);
+}
+
+// One cell of the row libmdb has just fetched: mdb_fetch_row leaves every column's place and
+// length in the page buffer (length 0 for NULL and for an empty text alike).
+QVariant AccessFile::Private::value(MdbColumn* col, const char* boolText) const
+{
+    if (col->col_type == MDB_BOOL)
+        return QVariant(boolText[0] == '1' ? 1 : 0);
+
+    const int start = col->cur_value_start;
+    const int len = col->cur_value_len;
+    const unsigned char* page = mdb->pg_buf;
+    if (len <= 0 || start < 0 || start + len > mdb->fmt->pg_size) {
+        if (col->col_type == MDB_TEXT || col->col_type == MDB_MEMO)
+            return QVariant(emptyText());
+        return QVariant();
+    }
+
+    auto fixed = [&](int bytes) { return len >= bytes; };
+    auto converted = [&](int type) {
+        char* s = mdb_col_to_string(mdb, mdb->pg_buf, start, type, len);
+        QString result = text(s);
+        g_free(s);
+        return result;
+    };
+
+    switch (col->col_type) {
+    case MDB_BYTE:
+        return fixed(1) ? QVariant(int(page[start])) : QVariant();
+    case MDB_INT:
+        return fixed(2) ? QVariant(int(qint16(mdb_get_int16(mdb->pg_buf, start)))) : QVariant();
+    case MDB_LONGINT:
+        return fixed(4) ? QVariant(int(qint32(mdb_get_int32(mdb->pg_buf, start)))) : QVariant();
+    case MDB_FLOAT:
+        return fixed(4) ? QVariant(fromSingle(mdb_get_single(mdb->pg_buf, start))) : QVariant();
+    case MDB_DOUBLE:
+        return fixed(8) ? QVariant(mdb_get_double(mdb->pg_buf, start)) : QVariant();
+    case MDB_DATETIME:
+        // The stored day count itself, exact to the millisecond and before 1900 too.
+        return fixed(8) ? QVariant(fromDayCount(mdb_get_double(mdb->pg_buf, start))) : QVariant();
+    case MDB_MONEY: {
+        if (!fixed(8))
+            return QVariant();
+        char* s = mdb_col_to_string(mdb, mdb->pg_buf, start, MDB_MONEY, len);
+        const std::optional<Money> m = s ? moneyFromText(s) : std::nullopt;
+        g_free(s);
+        return m ? QVariant::fromValue(*m) : QVariant();
+    }
+    case MDB_TEXT:
+        return converted(MDB_TEXT);
+    case MDB_MEMO: {
+        // libmdb converts a memo into a buffer of the bind size; make it fit the whole memo
+        // (its header gives the stored bytes; UTF-8 needs at most twice that).
+        if (!fixed(MDB_MEMO_OVERHEAD))
+            return QVariant(emptyText());
+        const size_t usual = mdb->bind_size;
+        const size_t stored = size_t(quint32(mdb_get_int32(mdb->pg_buf, start)) & 0x3fffffffu);
+        constexpr size_t kMostMemoBytes = size_t(64) << 20;
+        mdb_set_bind_size(mdb, std::clamp(2 * stored + 16, usual, kMostMemoBytes));
+        QString result = converted(MDB_MEMO);
+        mdb_set_bind_size(mdb, usual);
+        return result;
+    }
+    case MDB_NUMERIC: {
+        char* s = mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec);
+        QString result = text(s);
+        g_free(s);
+        return result;
+    }
+    case MDB_REPID:
+        return fixed(16) ? QVariant(converted(MDB_REPID)) : QVariant();
+    case MDB_BINARY:
+        return QByteArray(reinterpret_cast<const char*>(page + start), len);
+    default:
+        return QVariant();
+    }
+}
+
+AccessFile::AccessFile(std::unique_ptr<Private> p) : d(std::move(p)) {}
+AccessFile::~AccessFile() = default;
+
+std::unique_ptr<AccessFile> AccessFile::open(const QString& path, QString* error)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    switch (checkFile(absolute)) {
+    case FileCheck::Unreadable:
+        setError(error, cannotOpenMessage());
+        return nullptr;
+    case FileCheck::NotAccess:
+        setError(error, notAccessMessage());
+        return nullptr;
+    case FileCheck::Damaged:
+        setError(error, damagedMessage());
+        return nullptr;
+    case FileCheck::Sound:
+        break;
+    }
+
+    CNumericScope cNumeric;
+    auto p = std::make_unique<Private>();
+    p->path = absolute;
+    // An absolute name, or libmdb would also search the folders in MDBPATH.
+    p->mdb = mdb_open(QFile::encodeName(absolute).constData(), MDB_NOFLAGS);
+    if (!p->mdb || !p->mdb->fmt || !p->mdb->f) {
+        setError(error, damagedMessage());
+        return nullptr;
+    }
+    MdbHandle* mdb = p->mdb;
+    mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
+    mdb_set_shortdate_fmt(mdb, "%Y-%m-%d %H:%M:%S");
+    mdb_set_boolean_fmt_numbers(mdb);
+
+    // Text comes out in libmdb's target character set: UTF-8 unless MDBICONV says otherwise.
+    p->charset = mdb_target_charset(mdb);
+    p->utf8 = p->charset.compare("UTF-8", Qt::CaseInsensitive) == 0 || p->charset.compare("UTF8", Qt::CaseInsensitive) == 0;
+    // Jet 3 stores 8-bit text in the code page named in its header (1250 for Polish), while
+    // libmdb 1.0 assumes 1252 unless MDB_JET3_CHARSET is set.
+#if MDBTOOLS_H_HAVE_ICONV_H
+    if (IS_JET3(mdb) && !qEnvironmentVariableIsSet("MDB_JET3_CHARSET") && mdb->f->code_page != 0) {
+        const QByteArray codePage = "CP" + QByteArray::number(mdb->f->code_page);
+        iconv_t in = iconv_open(p->charset.constData(), codePage.constData());
+        if (in != iconv_t(-1)) {
+            if (mdb->iconv_in != iconv_t(-1))
+                iconv_close(mdb->iconv_in);
+            mdb->iconv_in = in;
+        }
+    }
+#endif
+
+    const qint64 pageCount = QFileInfo(absolute).size() / mdb->fmt->pg_size;
+    if (!p->checkCatalogDefinition(pageCount) || !p->loadTables(pageCount)) {
+        setError(error, damagedMessage());
+        return nullptr;
+    }
+    return std::unique_ptr<AccessFile>(new AccessFile(std::move(p)));
+}
+
+QString AccessFile::path() const
+{
+    return d->path;
+}
+
+QStringList AccessFile::tables() const
+{
+    QStringList names;
+    for (const TableInfo& t : d->tables)
+        names.append(t.name);
+    return names;
+}
+
+bool AccessFile::hasTable(const QString& table) const
+{
+    return d->find(table) != nullptr;
+}
+
+QList<AccessColumn> AccessFile::columns(const QString& table) const
+{
+    const TableInfo* t = d->find(table);
+    return t ? t->columns : QList<AccessColumn>();
+}
+
+int AccessFile::columnIndex(const QString& table, const QString& column) const
+{
+    const TableInfo* t = d->find(table);
+    if (!t)
+        return -1;
+    for (int i = 0; i < t->columns.size(); ++i)
+        if (t->columns.at(i).name.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+std::optional<QStringList> AccessFile::primaryKey(const QString& table) const
+{
+    const TableInfo* t = d->find(table);
+    return t ? t->primaryKey : std::nullopt;
+}
+
+qint64 AccessFile::rowCount(const QString& table, QString* error) const
+{
+    qint64 count = 0;
+    const bool ok = d->walk(table, error, [&](MdbTableDef*, const char* const*) {
+        ++count;
+        return true;
+    });
+    return ok ? count : -1;
+}
+
+bool AccessFile::readRows(const QString& table, const std::function<bool(const QVariantList& row)>& onRow,
+                          QString* error) const
+{
+    QVariantList row;
+    return d->walk(table, error, [&](MdbTableDef* def, const char* const* boolText) {
+        row.resize(def->num_cols);
+        for (unsigned c = 0; c < def->num_cols; ++c)
+            row[c] = d->value(columnAt(def, c), boolText[c]);
+        return onRow(row);
+    });
+}
+
+// Fetches the table's rows one by one; onFetched sees libmdb's cursor on each row in turn.
+bool AccessFile::Private::walk(const QString& table, QString* error,
+                               const std::function<bool(MdbTableDef*, const char* const* boolText)>& onFetched)
+{
+    const TableInfo* t = find(table);
+    if (!t) {
+        setError(error, noTableMessage(table));
+        return false;
+    }
+    // libmdb keeps one page buffer per file and one cursor per table: a read inside a read
+    // would pull the page from under the outer one.
+    if (reading) {
+        setError(error, QStringLiteral("Odczyt tabeli %1 rozpoczęto w trakcie innego odczytu.").arg(table));
+        return false;
+    }
+    reading = true;
+    CNumericScope cNumeric;
+    MdbTableDef* def = t->def;
+
+    // A Boolean lives in the row's null mask; libmdb hands it out only through a bound buffer.
+    const unsigned columnCount = def->num_cols;
+    std::vector<std::array<char, 8>> boolBuffers(columnCount);
+    std::vector<const char*> boolText(columnCount);
+    for (unsigned c = 0; c < columnCount; ++c) {
+        boolBuffers[c].fill('\0');
+        boolText[c] = boolBuffers[c].data();
+        if (columnAt(def, c)->col_type == MDB_BOOL)
+            mdb_bind_column(def, int(c) + 1, boolBuffers[c].data(), nullptr);
+    }
+    struct Unbind {
+        MdbTableDef* def;
+        bool* reading;
+        ~Unbind()
+        {
+            for (unsigned c = 0; c < def->num_cols; ++c) {
+                columnAt(def, c)->bind_ptr = nullptr;
+                columnAt(def, c)->len_ptr = nullptr;
+            }
+            *reading = false;
+        }
+    } unbind { def, &reading };
+
+    mdb_rewind_table(def);
+    while (mdb_fetch_row(def))
+        if (!onFetched(def, boolText.data()))
+            break;
+    return true;
+}

@@ -1,0 +1,70 @@
+// Access database files (Jet 3, Jet 4, ACE) of the earlier program generations, opened read
+// only: their tables, columns and rows, for the migration tool and the imports.
+//
+// Values of a row, by column type:
+//   Integer, Byte, Boolean  int (a Boolean is 0 or 1); NULL gives a null QVariant
+//   Currency                Money, exact; NULL gives a null QVariant (value<Money>() is then 0)
+//   Double                  double
+//   DateTime                QDateTime from the stored day count; NULL gives a null QVariant
+//   Text, Memo              QString; an empty text and NULL both give the same empty, non-null
+//                           QString (libmdb cannot tell them apart)
+//   Other                   Numeric and Replication ID as text, Binary as QByteArray, the rest null
+// Table and column names are found without regard to letter case.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct AccessColumn {
+    enum class Type { Integer, Byte, Boolean, Currency, Double, DateTime, Text, Memo, Other };
+
+    QString name;
+    Type type = Type::Other;
+    // Text: the most characters it holds; every other type: bytes of storage (0 for Memo).
+    int size = 0;
+};
+
+// True when the file starts like an Access database; reads only the first bytes.
+bool isAccessFile(const QString& path);
+
+class AccessFile {
+public:
+    // Checks the file and reads the definitions of all its tables. A file that is not an Access
+    // database, or is damaged, gives nullptr and the reason in *error (Polish, for the user).
+    static std::unique_ptr<AccessFile> open(const QString& path, QString* error = nullptr);
+    ~AccessFile();
+
+    AccessFile(const AccessFile&) = delete;
+    AccessFile& operator=(const AccessFile&) = delete;
+
+    QString path() const;
+
+    // User tables in the order the file lists them.
+    QStringList tables() const;
+    bool hasTable(const QString& table) const;
+    QList<AccessColumn> columns(const QString& table) const;
+    // Position of the column in a row, or -1.
+    int columnIndex(const QString& table, const QString& column) const;
+    // The columns of the table's primary key; nullopt when it has none.
+    std::optional<QStringList> primaryKey(const QString& table) const;
+
+    // Rows actually stored (counted, not the table header's figure, which an Access that was not
+    // closed properly leaves stale); -1 with *error set when the table cannot be read.
+    qint64 rowCount(const QString& table, QString* error = nullptr) const;
+
+    // Streams the rows one by one in storage order; one row is held at a time. onRow returns
+    // false to stop early, which is not an error. onRow must not read this file again.
+    bool readRows(const QString& table, const std::function<bool(const QVariantList& row)>& onRow,
+                  QString* error = nullptr) const;
+
+private:
+    struct Private;
+    explicit AccessFile(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,3 @@
+#include "reporter.h"
+
+StoreReporter::~StoreReporter() = default;

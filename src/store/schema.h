@@ -1,0 +1,84 @@
+// The database schema of version 46 as data: every table, column, type, width and key, and
+// the rows a new database holds. This is the one place where the Access column types map to
+// the engine's types; the upgrade translates its Access DDL through accessTypeToEngine.
+//
+// Storage forms (SQLite):
+//   Integer, Byte        INTEGER
+//   Money                INTEGER holding ten-thousandths (Money::raw); the record access layer
+//                        rounds to two decimals before writing, as the program always has
+//   Number               REAL
+//   Date, Date-time      TEXT 'yyyy-MM-dd' / 'yyyy-MM-dd HH:mm:ss' (sorts and compares as text)
+//   Text(n), Text, Memo  TEXT; the width stays in this description only (the program never
+//                        cuts texts, and SQLite cannot widen a declared width anyway)
+// No column is declared with a name such as "date" or "money": SQLite would give it numeric
+// affinity and turn '0123' into 123.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+namespace schema {
+
+constexpr int Version = 46;
+
+enum class ColumnType { Integer, Byte, Money, Number, Date, DateTime, Text, Memo };
+
+struct Column {
+    QString name;
+    ColumnType type = ColumnType::Integer;
+    int width = 0;       // Text(n); 0 for Text of open width, Memo and the other types
+    bool key = false;    // the table's key, declared as its primary key
+};
+
+struct Table {
+    QString name;
+    QList<Column> columns;
+
+    // The key column, or nullptr for the tables without one.
+    const Column* keyColumn() const;
+    // Found without regard to letter case, as the engine finds it.
+    const Column* column(const QString& name) const;
+};
+
+// The 28 tables of version 46, columns in the order of the program's insert statements.
+const QList<Table>& tables();
+const Table* table(const QString& name);
+
+// The engine's declared type for a column type.
+QString engineType(ColumnType type);
+// An Access DDL type ("integer", "integer1", "money", "date", "time", "memo", "text(150)",
+// "text", and the usual Jet synonyms) as the engine's declared type; a null string when unknown.
+QString accessTypeToEngine(const QString& accessType);
+
+QString createTableStatement(const Table& table);
+// Creates every table of version 46 in an empty database.
+bool createSchema(QSqlDatabase& db, QString* error = nullptr);
+// The rows a new database holds (version row, Admin, markers, ZUS accounts, VAT rates,
+// document kinds, the seller row and the root of the contractor groups).
+bool insertInitialRows(QSqlDatabase& db, QString* error = nullptr);
+// Writes a new database file of version 46 with its initial rows; fails if the file exists.
+bool createEmptyDatabase(const QString& path, QString* error = nullptr);
+
+// What a database actually holds, for comparing an upgraded file with a new one.
+struct ColumnInfo {
+    QString name;
+    QString type;       // declared type, upper case
+    bool primaryKey = false;
+};
+struct TableInfo {
+    QString name;
+    QList<ColumnInfo> columns;
+};
+// User tables of an open database, by name; columns in table order.
+QList<TableInfo> describeDatabase(const QSqlDatabase& db);
+// The same description for the schema of version 46.
+QList<TableInfo> describeSchema();
+// Human-readable differences (missing or extra tables and columns, other types or keys),
+// names compared without regard to case and column order ignored; empty when they match.
+QStringList schemaDifferences(const QList<TableInfo>& actual, const QList<TableInfo>& expected,
+                              bool compareTypes = true);
+
+} // namespace schema
