@@ -1,0 +1,264 @@
+// TdataWspolne: the record access layer, the only place where records become SQL statements
+// and rows become records again. It holds no state beyond the dataset module it runs on.
+//
+// Shapes shared by every table:
+//  - read by key: the initialised record when nothing is found or the query fails; with several
+//    rows the last one wins; NULL columns of old rows read as 0, empty, or day 0 for dates;
+//  - read a list: clears the caller's list, one record per row, returns the count;
+//  - save: key 0 takes a new key from the counter named after the table (tb_key) and INSERTs
+//    every stored column, otherwise UPDATEs them by key. Returns false when the statement
+//    failed (the dataset module has shown it); a failed INSERT leaves the key at 0;
+//  - delete by key.
+// Values are bound, never pasted into the text. The "..._where" readers take the text after
+// "FROM <table> " (a WHERE clause, with "?" placeholders) and its values.
+// Money is stored rounded to two decimals; transfer, profile and invoice dates without their
+// time of day; the audit columns with it.
+#pragma once
+
+#include "domain/records.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class LegacyRowSource;
+class QSqlQuery;
+class TGlAdoDs_mod;
+
+// A line of an invoice prepared for printing (table prn_pos_fakt), tagged with the workstation.
+struct TPrnPosFakt {
+    int fdruk_id = 0;
+    int fdruk_fakt_id = 0;
+    int fdruk_lp = 0;
+    QString fdruk_nazwa;
+    QString fdruk_pkwiu;
+    double fdruk_ilosc = 0;
+    QString fdruk_jm;
+    Money fdruk_cena_nt;
+    Money fdruk_wart_nt;
+    Money fdruk_wart_br;
+    double fdruk_pr_vat = 0;
+    QString fdruk_st_vat;
+    QString fdruk_nazwa1;
+    QString fdruk_nazwa2;
+    Money fdruk_cena_br;
+    Money fdruk_cena_nt_rbt;
+    Money fdruk_cena_br_rbt;
+    Money fdruk_wart_nt_rbt;
+    Money fdruk_wart_br_rbt;
+    Money fdruk_wart_vat;
+    Money fdruk_wart_vat_rbt;
+    Money fdruk_rabat;
+    int stan_id = 0;
+};
+
+// One VAT rate line of an invoice's summary prepared for printing (table prn_sum_fakt).
+struct TPrnSumFakt {
+    int sumvat_id = 0;
+    QString sumvat_pr_vat;
+    Money sumvat_netto;
+    Money sumvat_vat;
+    Money sumvat_brutto;
+    int stan_id = 0;
+};
+
+class TdataWspolne {
+public:
+    // Account sets: contractor accounts (tb_rachbank) and own-company accounts (tb_rachbank_my).
+    static constexpr int RachunkiKontrahentow = 0;
+    static constexpr int RachunkiFirm = 1;
+    // get_my_for_id: the default own company instead of a key.
+    static constexpr int MyDomyslna = 1;
+    // get_firma_data: the current company row instead of a key.
+    static constexpr int FirmaAktualna = -666;
+    // The two group trees.
+    static const QString KanalTreeKontrahenci; // "tb_kanaltree"
+    static const QString KanalTreeTowary;      // "tb_kanaltree_towary"
+
+    explicit TdataWspolne(TGlAdoDs_mod& ds);
+    TdataWspolne(const TdataWspolne&) = delete;
+    TdataWspolne& operator=(const TdataWspolne&) = delete;
+
+    TGlAdoDs_mod& ds() const { return m_ds; }
+
+    // ---- Id counters (tb_key) ----
+    // The key for a new row of the table the counter is named after; 1 for a counter used for
+    // the first time (the counter then holds 2). Atomic. 0 when it could not be allocated.
+    int get_next_id(const QString& nazwa);
+
+    // ---- Transfers (kartoteka) ----
+    TPrzelew get_przelew_for_id(int nr_id);
+    // From the current row of an open query forward to the row with that nr_id, which stays
+    // current; the initialised record when the end comes first. my_skrot, dost_skrot and
+    // uwagi_tekst are not read.
+    TPrzelew get_przelew_from_ds(int nr_id, QSqlQuery& ds);
+    bool save_przelew_data(TPrzelew& p);
+    bool set_znacznik_przelewu(int nr_id, int znacznik);
+    bool del_przelew_data(int nr_id);
+
+    // ---- Contractors (kontrach) ----
+    TPrzKth get_przkth_for_id(int ID1);
+    TPrzKth get_przkth_where(const QString& clause, const QVariantList& binds = {});
+    int get_przkth_where(QList<TPrzKth>& lista, const QString& clause, const QVariantList& binds = {});
+    // Every column, id_old included; the audit columns from the clock and the logged-in user.
+    bool save_przkth_data(TPrzKth& k);
+    // The contractor and its accounts, together or not at all; its transfers stay.
+    bool del_przkth_data(int ID1);
+    bool set_grupa_przkth(int ID1, int grupa);
+    bool set_znacznik_przkth(int ID1, int znacznik);
+
+    // ---- Own companies (my) ----
+    // which = MyDomyslna reads the default company, anything else the row with that key.
+    TPrzKth get_my_for_id(int ID1, int which = 0);
+    TPrzKth get_my_where(const QString& clause, const QVariantList& binds = {});
+    int get_my_where(QList<TPrzKth>& lista, const QString& clause, const QVariantList& binds = {});
+    bool save_my_data(TPrzKth& m);
+    // The company and its accounts, together or not at all.
+    bool del_my_data(int ID1);
+    // Makes that company the only default one (atomic).
+    bool set_my_domyslna(int ID1);
+
+    // ---- Bank accounts (tb_rachbank, tb_rachbank_my); `zestaw` is the account set ----
+    TRachBank get_rachbank_for_id(int rach_id, int zestaw);
+    TRachBank get_rachbank_where(const QString& clause, int zestaw, const QVariantList& binds = {});
+    int get_rachbank_where(QList<TRachBank>& lista, const QString& clause, int zestaw,
+                           const QVariantList& binds = {});
+    // The owner's default account of that kind (zus 0 or 1); a new (active) record when none.
+    TRachBank get_rachbank_domyslny(int wlasciciel, int zus, int zestaw);
+    bool save_rachbank_data(TRachBank& r, int zestaw);
+    // Only rach_id, rach_kontrah_id, rach_domyslny, rach_wbanku and rach_rachunek: the account
+    // tables of the schema upgrade have no other columns yet.
+    bool save_rachbank_short(TRachBank& r, int zestaw);
+    bool del_rachbank_data(int rach_id, int zestaw);
+    bool del_rachbank_wlasciciela(int wlasciciel, int zestaw);
+    // The account becomes the owner's only default one (atomic).
+    bool set_rachbank_domyslny(int rach_id, int wlasciciel, int zestaw);
+    // The same among the owner's accounts with rach_zus = zus only.
+    bool set_rachbank_domyslny_zus(int rach_id, int wlasciciel, int zestaw, int zus);
+
+    // ---- Currencies (waluty): only nr_id, symbol and domyslna are stored ----
+    TWaluta get_waluta_for_id(int nr_id);
+    int get_waluty_list(QList<TWaluta>& lista);
+    bool save_waluta_data(TWaluta& w);
+    bool del_waluta_data(int nr_id);
+    // domyslna 0 everywhere, then `value` in that row (atomic).
+    bool set_waluta_domyslna(int nr_id, int value);
+
+    // ---- Tax form symbols (symbolformularzaus) ----
+    TSymbolFormularzaUs get_symbol_for_id(int nr_id);
+    int get_symbole_list(QList<TSymbolFormularzaUs>& lista);
+    bool save_symbol_data(TSymbolFormularzaUs& s);
+    bool del_symbol_data(int nr_id);
+
+    // ---- ZUS accounts (konta_zus), read only ----
+    int get_konta_zus_list(QList<TKontaZus>& lista);
+    TKontaZus get_konto_zus_for_id(int nr_id);
+
+    // ---- Payment titles (tb_slowtyt) ----
+    TSlowTyt get_slowtyt_for_id(int slow_id);
+    bool save_slowtyt_data(TSlowTyt& t);
+    bool del_slowtyt_data(int slow_id);
+
+    // ---- Export profiles (tb_profilexp); prof_kolejnosc is not stored ----
+    TProfilExp get_profil_for_id(int prof_id);
+    bool save_profil_data(TProfilExp& p);
+    bool del_profil_data(int prof_id);
+
+    // ---- Users (tb_uzytkownicy) ----
+    // uz_haslo of a user read from the database is the stored text (a password hash, or the
+    // empty text of older databases), never the password.
+    TUzytkownicy get_uzytkownik_for_id(int uz_id);
+    TUzytkownicy get_uzytkownik_where(const QString& clause, const QVariantList& binds = {});
+    // Only uz_id and uz_haslo of the user with that login, letter case ignored.
+    TUzytkownicy get_uzytkownik_for_login(const QString& login);
+    // Users with that login, letter case ignored; 0 when the query fails.
+    int policz_login(const QString& login);
+    // A uz_haslo that is the stored text of the row (or any stored hash) is written unchanged,
+    // anything else is a password just typed and is stored as its hash; on success the record
+    // holds the stored text.
+    bool save_uzytkownik_data(TUzytkownicy& u);
+    bool del_uzytkownik_data(int uz_id);
+    // Whether `typed` (trimmed) is the user's password. The login ignores letter case, the
+    // old-password check of the password window respects it. An empty stored text is the empty
+    // password; the scrambled digit form of the old program cannot be checked and never matches.
+    static bool sprawdz_haslo(const TUzytkownicy& u, const QString& typed, Qt::CaseSensitivity cs);
+
+    // ---- Group trees (tb_kanaltree, tb_kanaltree_towary); other table names are refused ----
+    // Ordered by kanal_order, then kanal_nazwa.
+    int get_kanaltree_list(QList<TKanalTree>& lista, const QString& tabela);
+    TKanalTree get_kanaltree_for_id(int kanal_id, const QString& tabela);
+    // An insert trims the blanks around kanal_nazwa, an update writes it as it is.
+    bool save_kanaltree_data(TKanalTree& k, const QString& tabela);
+    // The node only; its children and members are the caller's business.
+    bool del_kanaltree_data(int kanal_id, const QString& tabela);
+
+    // ---- Company data for invoices (tb_firma) ----
+    // FirmaAktualna (as `which`, or alone as the key) reads the current company, anything else
+    // the row with that key.
+    TFirma get_firma_data(int firma_id, int which = 0);
+
+    // ---- Invoicing: goods, units, categories, VAT rates ----
+    TTowar get_towar_for_id(int tow_id);
+    int get_towary_kategorii(QList<int>& ids, int tow_idkat);
+    bool save_towar_data(TTowar& t);
+    bool set_kategoria_towaru(int tow_id, int tow_idkat);
+    bool del_towar_data(int tow_id);
+    // Rates in use (svat_anul 0) by svat_id.
+    int get_svat_list(QList<TSvat>& lista);
+    int get_jm_list(QList<TJm_tow>& lista);
+    bool save_jm_data(TJm_tow& j);
+    bool del_jm_data(int jm_id);
+    int get_ktg_list(QList<TKtg>& lista);
+    bool save_ktg_data(TKtg& k);
+    bool del_ktg_data(int Ktg_id);
+
+    // ---- Invoicing: invoices and their lines ----
+    TNagFakSprz get_faktura_where(const QString& clause, const QVariantList& binds = {});
+    // Every invoice by doksp_id, the buyer (nabywca) filled from its contractor row.
+    int get_faktury_list(QList<TNagFakSprz>& lista);
+    bool save_faktura_data(TNagFakSprz& f);
+    // The invoice and its lines, together or not at all.
+    bool del_faktura_data(int doksp_id);
+    TPosFak get_pozycja_faktury(int posf_id);
+    // The lines of one invoice by posf_id.
+    int get_pozycje_faktury(QList<TPosFak>& lista, int doksp_id);
+    bool save_pozycja_faktury(TPosFak& p);
+    bool del_pozycja_faktury(int posf_id);
+
+    // ---- Invoicing: numbering templates and document kinds ----
+    TKonfig get_konfig_for_id(int konfig_id);
+    TKonfig get_konfig_dok(int konfig_id_dok, int konfig_mfirma_id);
+    bool save_konfig_data(TKonfig& k);
+    // Active kinds by dok_id.
+    int get_rodzdok_list(QList<TRodzDok>& lista);
+    TRodzDok get_rodzdok_for_id(int dok_id);
+
+    // ---- Invoicing: print preparation, per workstation (stan_id) ----
+    bool save_prn_pos_fakt(TPrnPosFakt& p);
+    bool del_prn_pos_fakt(int stan_id);
+    bool save_prn_sum_fakt(TPrnSumFakt& s);
+    bool del_prn_sum_fakt(int stan_id);
+
+    // ---- Document number counters (tb_licznik_nb), one per name, kind and company ----
+    // The next number (atomic); a new counter starts at 1 and then holds 2. 0 on failure.
+    int get_next_nb(const QString& nazwa, int rodzaj_dok, int mfirma_id, const QDate& data);
+    bool set_licznik_nb(const QString& nazwa, int wartosc, int rodzaj_dok, int mfirma_id, const QDate& data);
+    // tb_nr of the counter, 0 when there is none.
+    int get_licznik_nb(const QString& nazwa, int rodzaj_dok, int mfirma_id);
+
+    // ---- Import from a version 1.2 database ----
+    // Copies every contractor (own company) of the old file as a new one with new keys, its
+    // account fields joined and formatted, house and flat number appended to the street, and
+    // its accounts created. One transaction: a failure leaves nothing of that import.
+    // The number of parties imported, or -1 when the file could not be read or the import failed.
+    int importuj_kontrahentow_12(const QString& sciezka);
+    int importuj_firmy_12(const QString& sciezka);
+    int importuj_kontrahentow_12(LegacyRowSource& zrodlo);
+    int importuj_firmy_12(LegacyRowSource& zrodlo);
+
+private:
+    int importuj_12(LegacyRowSource& zrodlo, bool firmy);
+
+    TGlAdoDs_mod& m_ds;
+};

@@ -1,0 +1,31 @@
+// The id counters of tb_key: one row per table, holding the next key to hand out.
+#include "dw_ops.h"
+
+
+const QString TdataWspolne::KanalTreeKontrahenci = QStringLiteral("tb_kanaltree");
+const QString TdataWspolne::KanalTreeTowary = QStringLiteral("tb_kanaltree_towary");
+
+TdataWspolne::TdataWspolne(TGlAdoDs_mod& ds)
+    : m_ds(ds)
+{
+}
+
+int TdataWspolne::get_next_id(const QString& nazwa)
+{
+    // Read and increment in one transaction, so two workstations never get the same key.
+    Transaction tx(m_ds);
+    if (!tx.isActive())
+        return 0;
+    auto q = dw::queryForWrite(m_ds, QStringLiteral("SELECT tb_nr FROM tb_key WHERE tb_nazwa = ?"), {nazwa});
+    if (!q)
+        return 0;
+    const bool found = q->next();
+    const int n = found ? qMax(1, dw::readInt(q->value(0))) : 1;
+    q.reset();
+    const bool ok = found
+        ? m_ds.execSQL(QStringLiteral("UPDATE tb_key SET tb_nr = ? WHERE tb_nazwa = ?"), {n + 1, nazwa})
+        : m_ds.execSQL(QStringLiteral("INSERT INTO tb_key (tb_nazwa, tb_nr) VALUES (?, ?)"), {nazwa, 2});
+    if (!ok || !tx.commit())
+        return 0;
+    return n;
+}

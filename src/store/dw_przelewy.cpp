@@ -1,0 +1,49 @@
+// Transfers: table kartoteka, record TPrzelew.
+#include "dw_ops.h"
+
+namespace {
+const QString kTabela = QStringLiteral("kartoteka");
+}
+
+TPrzelew TdataWspolne::get_przelew_for_id(int nr_id)
+{
+    return dw::readByKey(m_ds, kTabela, dw::kartoteka(), nr_id);
+}
+
+TPrzelew TdataWspolne::get_przelew_from_ds(int nr_id, QSqlQuery& ds)
+{
+    if (!ds.isActive())
+        return TPrzelew();
+    // Forward from the current row; a query not yet on a row starts at its first.
+    if (!ds.isValid() && (ds.at() != QSql::BeforeFirstRow || !ds.next()))
+        return TPrzelew();
+    const dw::RowReader<TPrzelew> reader(ds.record(), dw::kartoteka(),
+                                         {QStringLiteral("my_skrot"), QStringLiteral("dost_skrot"),
+                                          QStringLiteral("uwagi_tekst")});
+    const int idx = reader.index(QStringLiteral("nr_id"));
+    if (idx < 0)
+        return TPrzelew();
+    do {
+        if (dw::readInt(ds.value(idx)) == nr_id) {
+            TPrzelew p;
+            reader.read(ds, p);
+            return p;
+        }
+    } while (ds.next());
+    return TPrzelew();
+}
+
+bool TdataWspolne::save_przelew_data(TPrzelew& p)
+{
+    return dw::saveRecord(*this, kTabela, kTabela, dw::kartoteka(), p);
+}
+
+bool TdataWspolne::set_znacznik_przelewu(int nr_id, int znacznik)
+{
+    return m_ds.execSQL(QStringLiteral("UPDATE kartoteka SET znacznik = ? WHERE nr_id = ?"), {znacznik, nr_id});
+}
+
+bool TdataWspolne::del_przelew_data(int nr_id)
+{
+    return dw::deleteByKey(m_ds, kTabela, dw::kartoteka(), nr_id);
+}

@@ -1,0 +1,186 @@
+// Parties and their accounts: contractors (kontrach), own companies (my) and the bank
+// accounts of both (tb_rachbank, tb_rachbank_my).
+#include "dw_ops.h"
+
+namespace {
+
+const QString kKontrach = QStringLiteral("kontrach");
+const QString kMy = QStringLiteral("my");
+
+QString tabelaRachunkow(int zestaw)
+{
+    return zestaw == TdataWspolne::RachunkiFirm ? QStringLiteral("tb_rachbank_my") : QStringLiteral("tb_rachbank");
+}
+
+} // namespace
+
+// ---- kontrach ----
+
+TPrzKth TdataWspolne::get_przkth_for_id(int ID1)
+{
+    return dw::readByKey(m_ds, kKontrach, dw::kontrach(), ID1);
+}
+
+TPrzKth TdataWspolne::get_przkth_where(const QString& clause, const QVariantList& binds)
+{
+    return dw::readOne(m_ds, dw::kontrach(), dw::selectWhere(kKontrach, dw::kontrach(), clause), binds);
+}
+
+int TdataWspolne::get_przkth_where(QList<TPrzKth>& lista, const QString& clause, const QVariantList& binds)
+{
+    return dw::readList(m_ds, dw::kontrach(), dw::selectWhere(kKontrach, dw::kontrach(), clause), binds, lista);
+}
+
+bool TdataWspolne::save_przkth_data(TPrzKth& k)
+{
+    return dw::saveRecord(*this, kKontrach, kKontrach, dw::kontrach(), k);
+}
+
+bool TdataWspolne::del_przkth_data(int ID1)
+{
+    Transaction tx(m_ds);
+    if (!tx.isActive())
+        return false;
+    if (!dw::deleteByKey(m_ds, kKontrach, dw::kontrach(), ID1)
+        || !del_rachbank_wlasciciela(ID1, RachunkiKontrahentow))
+        return false;
+    return tx.commit();
+}
+
+bool TdataWspolne::set_grupa_przkth(int ID1, int grupa)
+{
+    return m_ds.execSQL(QStringLiteral("UPDATE kontrach SET grupa = ? WHERE ID1 = ?"), {grupa, ID1});
+}
+
+bool TdataWspolne::set_znacznik_przkth(int ID1, int znacznik)
+{
+    return m_ds.execSQL(QStringLiteral("UPDATE kontrach SET znacznik = ? WHERE ID1 = ?"), {znacznik, ID1});
+}
+
+// ---- my ----
+
+TPrzKth TdataWspolne::get_my_for_id(int ID1, int which)
+{
+    if (which == MyDomyslna)
+        return dw::readOne(m_ds, dw::my(), dw::selectWhere(kMy, dw::my(), QStringLiteral("WHERE mdomyslnafirma = ?")),
+                           {1});
+    return dw::readByKey(m_ds, kMy, dw::my(), ID1);
+}
+
+TPrzKth TdataWspolne::get_my_where(const QString& clause, const QVariantList& binds)
+{
+    return dw::readOne(m_ds, dw::my(), dw::selectWhere(kMy, dw::my(), clause), binds);
+}
+
+int TdataWspolne::get_my_where(QList<TPrzKth>& lista, const QString& clause, const QVariantList& binds)
+{
+    return dw::readList(m_ds, dw::my(), dw::selectWhere(kMy, dw::my(), clause), binds, lista);
+}
+
+bool TdataWspolne::save_my_data(TPrzKth& m)
+{
+    return dw::saveRecord(*this, kMy, kMy, dw::my(), m);
+}
+
+bool TdataWspolne::del_my_data(int ID1)
+{
+    Transaction tx(m_ds);
+    if (!tx.isActive())
+        return false;
+    if (!dw::deleteByKey(m_ds, kMy, dw::my(), ID1) || !del_rachbank_wlasciciela(ID1, RachunkiFirm))
+        return false;
+    return tx.commit();
+}
+
+bool TdataWspolne::set_my_domyslna(int ID1)
+{
+    Transaction tx(m_ds);
+    if (!tx.isActive())
+        return false;
+    if (!m_ds.execSQL(QStringLiteral("UPDATE my SET mdomyslnafirma = ?"), {0})
+        || !m_ds.execSQL(QStringLiteral("UPDATE my SET mdomyslnafirma = ? WHERE ID1 = ?"), {1, ID1}))
+        return false;
+    return tx.commit();
+}
+
+// ---- tb_rachbank, tb_rachbank_my ----
+
+TRachBank TdataWspolne::get_rachbank_for_id(int rach_id, int zestaw)
+{
+    return dw::readByKey(m_ds, tabelaRachunkow(zestaw), dw::rachbank(), rach_id);
+}
+
+TRachBank TdataWspolne::get_rachbank_where(const QString& clause, int zestaw, const QVariantList& binds)
+{
+    return dw::readOne(m_ds, dw::rachbank(), dw::selectWhere(tabelaRachunkow(zestaw), dw::rachbank(), clause), binds);
+}
+
+int TdataWspolne::get_rachbank_where(QList<TRachBank>& lista, const QString& clause, int zestaw,
+                                     const QVariantList& binds)
+{
+    return dw::readList(m_ds, dw::rachbank(), dw::selectWhere(tabelaRachunkow(zestaw), dw::rachbank(), clause), binds,
+                        lista);
+}
+
+TRachBank TdataWspolne::get_rachbank_domyslny(int wlasciciel, int zus, int zestaw)
+{
+    return get_rachbank_where(
+        QStringLiteral("WHERE rach_zus = ? AND rach_kontrah_id = ? AND rach_domyslny = ?"), zestaw,
+        {zus, wlasciciel, 1});
+}
+
+bool TdataWspolne::save_rachbank_data(TRachBank& r, int zestaw)
+{
+    const QString tabela = tabelaRachunkow(zestaw);
+    return dw::saveRecord(*this, tabela, tabela, dw::rachbank(), r);
+}
+
+bool TdataWspolne::save_rachbank_short(TRachBank& r, int zestaw)
+{
+    static const dw::Cols<TRachBank> cols = dw::only(
+        dw::rachbank(), {QStringLiteral("rach_id"), QStringLiteral("rach_kontrah_id"), QStringLiteral("rach_domyslny"),
+                         QStringLiteral("rach_wbanku"), QStringLiteral("rach_rachunek")});
+    const QString tabela = tabelaRachunkow(zestaw);
+    return dw::saveRecord(*this, tabela, tabela, cols, r);
+}
+
+bool TdataWspolne::del_rachbank_data(int rach_id, int zestaw)
+{
+    return dw::deleteByKey(m_ds, tabelaRachunkow(zestaw), dw::rachbank(), rach_id);
+}
+
+bool TdataWspolne::del_rachbank_wlasciciela(int wlasciciel, int zestaw)
+{
+    return m_ds.execSQL(QStringLiteral("DELETE FROM ") + tabelaRachunkow(zestaw)
+                            + QStringLiteral(" WHERE rach_kontrah_id = ?"),
+                        {wlasciciel});
+}
+
+bool TdataWspolne::set_rachbank_domyslny(int rach_id, int wlasciciel, int zestaw)
+{
+    const QString tabela = tabelaRachunkow(zestaw);
+    Transaction tx(m_ds);
+    if (!tx.isActive())
+        return false;
+    if (!m_ds.execSQL(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET rach_domyslny = ? WHERE rach_kontrah_id = ?"),
+                      {0, wlasciciel})
+        || !m_ds.execSQL(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET rach_domyslny = ? WHERE rach_id = ?"),
+                         {1, rach_id}))
+        return false;
+    return tx.commit();
+}
+
+bool TdataWspolne::set_rachbank_domyslny_zus(int rach_id, int wlasciciel, int zestaw, int zus)
+{
+    const QString tabela = tabelaRachunkow(zestaw);
+    Transaction tx(m_ds);
+    if (!tx.isActive())
+        return false;
+    if (!m_ds.execSQL(QStringLiteral("UPDATE ") + tabela
+                          + QStringLiteral(" SET rach_domyslny = ? WHERE rach_kontrah_id = ? AND rach_zus = ?"),
+                      {0, wlasciciel, zus})
+        || !m_ds.execSQL(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET rach_domyslny = ? WHERE rach_id = ?"),
+                         {1, rach_id}))
+        return false;
+    return tx.commit();
+}
