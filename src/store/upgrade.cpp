@@ -1,0 +1,392 @@
+#include "store/upgrade.h"
+
+#include "store/connection.h"
+#include "store/dataset.h"
+#include "store/datawspolne.h"
+#include "store/ddltranslate.h"
+#include "store/schema.h"
+
+#include "domain/inifile.h"
+#include "domain/records.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+const QString UstPrzelew = QStringLiteral("ust_przelew.ini");
+
+QVariant now()
+{
+    QDateTime t = QDateTime::currentDateTime();
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
+
+const QVariant Empty = QVariant(QStringLiteral(""));
+
+} // namespace
+
+SchemaUpgrade::SchemaUpgrade(TGlAdoDs_mod& ds, TdataWspolne& dw, const ProgramFolder& folder)
+    : m_ds(ds)
+    , m_dw(dw)
+    , m_folder(folder)
+{
+}
+
+int SchemaUpgrade::version()
+{
+    const auto q = m_ds.get_DataSet(QStringLiteral("SELECT ver_id,ver_nbint  FROM tb_verdb  where ver_id=?"), {1});
+    if (!q)
+        return -2;
+    if (!q->isActive())
+        return 0;
+    int v = -2;
+    while (q->next())
+        v = q->value(1).toInt();
+    return v;
+}
+
+int SchemaUpgrade::run()
+{
+    m_addedColumns.clear();
+    // Without a connection every statement would fail and steps 3 and 5 would still rewrite
+    // the settings: do nothing (start-up never gets here then anyway).
+    if (!m_ds.connection().jest_polaczenie())
+        return -2;
+
+    int current = version();
+    if (current > TargetVersion)
+        return current;
+    for (int n = std::max(current + 1, 1); n <= TargetVersion; ++n) {
+        if (n >= 18 && n <= 29)
+            continue;
+        // A step and its number are written together: a program stopped half-way through a
+        // step leaves the file at the step before, and the next start runs it again.
+        Transaction tx(m_ds);
+        if (!runStep(n))
+            return current;
+        sql(QStringLiteral("UPDATE  tb_verdb set  ver_nbint=? where ver_id=1"), {n});
+        if (tx.isActive() && !tx.commit())
+            return current;
+        current = n;
+    }
+    addMissingColumns();
+    return current;
+}
+
+void SchemaUpgrade::sql(const QString& accessStatement, const QVariantList& binds)
+{
+    const QString statement = accessDdlToEngine(accessStatement);
+    if (statement.isNull())
+        return;
+    m_ds.execSQL(statement, binds);
+}
+
+void SchemaUpgrade::writeIni(const QString& section, const QString& key, const QString& value)
+{
+    zapisz_ini(m_folder, UstPrzelew, section, key, value);
+}
+
+void SchemaUpgrade::addColumnsAndFill(const QString& table, const QStringList& addColumns,
+                                      const QList<std::pair<QString, QVariant>>& fills)
+{
+    for (const QString& c : addColumns)
+        sql(QStringLiteral(" ALTER TABLE [%1]  ADD COLUMN  %2").arg(table, c));
+    for (const auto& [column, value] : fills)
+        sql(QStringLiteral("UPDATE [%1] set [%2]=?").arg(table, column), {value});
+}
+
+// The engine's texts accept the empty string already, so "marking" columns has no work to do;
+// the steps name the columns they marked in a comment only.
+bool SchemaUpgrade::runStep(int n)
+{
+    switch (n) {
+    case 1:
+        sql(QStringLiteral("CREATE TABLE tb_verdb  ( ver_id    integer  primary key,  ver_nbint    integer  )"));
+        sql(QStringLiteral("INSERT INTO tb_verdb(ver_id,ver_nbint) VALUES (?,?)"), {1, 1});
+        break;
+    case 2:
+        break;
+    case 3:
+        // Older programs kept no path: record the default. A path already set is the file that
+        // is open now; pointing the setting elsewhere would hide the user's data at the next start.
+        if (czytaj_ini(m_folder, UstPrzelew, QStringLiteral("program"), QStringLiteral("sciezka_bazy")).trimmed().isEmpty())
+            writeIni(QStringLiteral("program"), QStringLiteral("sciezka_bazy"), m_folder.defaultDatabasePath());
+        break;
+    case 4:
+        sql(QStringLiteral("ALTER TABLE my  ALTER COLUMN [mnazwa] text(155)"));
+        break;
+    case 5: {
+        const QString m = QStringLiteral("marginesy");
+        writeIni(m, QStringLiteral("bankowy_wydruk_top"), QStringLiteral("4"));
+        writeIni(m, QStringLiteral("bankowy_wydruk_left"), QStringLiteral("20"));
+        writeIni(m, QStringLiteral("pocztowy_wydruk_top"), QStringLiteral("4"));
+        writeIni(m, QStringLiteral("pocztowy_wydruk_left"), QStringLiteral("1"));
+        writeIni(m, QStringLiteral("zus_wydruk_top"), QStringLiteral("4"));
+        writeIni(m, QStringLiteral("zus_wydruk_left"), QStringLiteral("20"));
+        writeIni(m, QStringLiteral("us_wydruk_top"), QStringLiteral("4"));
+        writeIni(m, QStringLiteral("us_wydruk_left"), QStringLiteral("20"));
+        writeIni(QStringLiteral("kolory"), QStringLiteral("zus_poddruk_mmrrrr"), QStringLiteral("1"));
+        break;
+    }
+    case 6:
+        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_ulica] text(100)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_kodp] text(6)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_miejscowosc] text(100)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [my_adres_ulica] text(100)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [my_adres_kodp] text(6)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [my_adres_miejscowosc] text(100)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN rozliczony integer1"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [kwota_rozliczenia] money "));
+        break;
+    case 7:
+        sql(QStringLiteral(
+            "CREATE TABLE [tb_profilexp] ([prof_id] integer not null primary key, [prof_nazwa] text(150), "
+            "[prof_opis] text(250), [prof_katalog_out] text(150), [prof_katalog_arch] text(150), "
+            "[prof_rodzaj_nazwy_pliku] integer null, [prof_nazwa_stala] text(150), [prof_nazwa_stala_rozsz] text(150), "
+            "[prof_nazwa_gen] text(150), [prof_nazwa_gen_rozsz] text(150), [prof_rodzaj_formatu] integer null, "
+            "[prof_jaki_bank] integer null, [prof_rodzaj_kodowania] integer null, [prof_rodzaj_daty] integer null, "
+            "[prof_data_do_wczytania] date, [prof_domyslny] integer null)"));
+        // marked: prof_id ... prof_domyslny
+        break;
+    case 8:
+        sql(QStringLiteral("ALTER TABLE [tb_profilexp]  ADD COLUMN [prof_typprzelewu] integer null "));
+        // marked: prof_typprzelewu
+        break;
+    case 9:
+        sql(QStringLiteral("ALTER TABLE [tb_profilexp]  ADD COLUMN [prof_elixir0_seppol] text(1) "));
+        sql(QStringLiteral("ALTER TABLE [tb_profilexp]  ADD COLUMN [prof_elixir0_septekstu] text(1) "));
+        // marked: both
+        break;
+    case 10:
+        return addPrimaryKey(QStringLiteral("kontrach"), QStringLiteral("id1"));
+    case 11:
+        sql(QStringLiteral("CREATE TABLE [tb_slowtyt] ([slow_id]    integer not null primary key, [slow_tytulem] text(150), "
+                           "[slow_tytulemcd] text(150), [slow_tytulem1] text(150), [slow_tytulemcd1] text(150)  )"));
+        // marked: tb_profilexp.prof_id and the four texts of tb_slowtyt
+        break;
+    case 12:
+        return addPrimaryKey(QStringLiteral("kartoteka"), QStringLiteral("nr_id"));
+    case 13:
+        sql(QStringLiteral("ALTER TABLE [kartoteka]  ADD COLUMN [my_skrot] text(20)"));
+        sql(QStringLiteral("ALTER TABLE [kartoteka]  ADD COLUMN [dost_skrot] text(20)"));
+        sql(QStringLiteral("ALTER TABLE [kartoteka]  ADD COLUMN [uwagi_tekst] text(250)"));
+        // marked: dost_skrot, my_skrot, uwagi
+        break;
+    case 14:
+        // Not looked up first: when the row is there already the insert fails and is reported.
+        sql(QStringLiteral("INSERT INTO konta_zus(nr_id,konto_zus,opis_konta) VALUES (?,?,?)"),
+            {3, QStringLiteral("68101010230000261395400000"), QStringLiteral("68-FEP")});
+        break;
+    case 15:
+        sql(QStringLiteral("ALTER TABLE kontrach  ALTER COLUMN [skrot] text(100)"));
+        sql(QStringLiteral("ALTER TABLE kontrach  ALTER COLUMN [nazwa] text(155)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_nazwa] text(155)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_adres] text(155)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_konto] text(155)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_nazwa] text(155)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_adres] text(155)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_konto] text(155)"));
+        break;
+    case 16:
+        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_skrot] text(155)"));
+        break;
+    case 17:
+        sql(QStringLiteral("ALTER TABLE my  ALTER COLUMN [mskrot] text(155)"));
+        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_skrot] text(155)"));
+        break;
+    case 30:
+        sql(QStringLiteral(
+            "CREATE TABLE [tb_uzytkownicy] ([uz_id] integer not null primary key, [uz_login] text(20) null, "
+            "[uz_imie] text(50) null, [uz_nazwisko] text(50) null, [uz_email] text(100) null, [uz_haslo] memo null, "
+            "[uz_stare_haslo] text(50) null, [uz_zapas1] text(50) null, [uz_zapas2] text(50) null, "
+            "[uz_aktywny] integer null, [uz_prac_id] integer null)"));
+        // marked: the eight text and memo columns
+        break;
+    case 31: {
+        TUzytkownicy admin;
+        admin.uz_login = QStringLiteral("Admin");
+        admin.uz_aktywny = 1;
+        m_dw.save_uzytkownik_data(admin);
+        break;
+    }
+    case 32:
+    case 34: {
+        const QString t = n == 32 ? QStringLiteral("kontrach") : QStringLiteral("kartoteka");
+        sql(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [data_dodania]  time  null").arg(t));
+        sql(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [data_edycji]  time  null").arg(t));
+        sql(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [edytowal]  text(40)  null").arg(t));
+        sql(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [dodal]  text(40)  null").arg(t));
+        // marked: edytowal, dodal
+        break;
+    }
+    case 33:
+    case 35: {
+        const QString t = n == 33 ? QStringLiteral("kontrach") : QStringLiteral("kartoteka");
+        const QVariant stamp = now();
+        sql(QStringLiteral(" UPDATE %1 set  data_dodania=?, data_edycji=?, edytowal=?, dodal=? ").arg(t),
+            {stamp, stamp, QStringLiteral("Admin"), QStringLiteral("Admin")});
+        break;
+    }
+    case 36:
+        sql(QStringLiteral("delete from opis_znacznikow where nr_znacznika=?"), {0});
+        break;
+    case 37:
+        sql(QStringLiteral("ALTER TABLE [kartoteka] ADD COLUMN [us_podatkowy_clo]  integer  null"));
+        sql(QStringLiteral(" UPDATE kartoteka set  us_podatkowy_clo=? "), {0});
+        break;
+    case 38:
+        // marked: the four giodo_zd_ columns
+        addColumnsAndFill(QStringLiteral("kontrach"),
+                          {QStringLiteral(" [giodo_zgoda_udostepnianie]  integer  null"),
+                           QStringLiteral(" [giodo_zgoda_przetwarzanie]  integer  null"),
+                           QStringLiteral(" [giodo_zd_nazwa]  text(50)  null"),
+                           QStringLiteral(" [giodo_zd_adres]  text(50)  null"),
+                           QStringLiteral(" [giodo_zd_kod_poczt]  text(15)  null"),
+                           QStringLiteral(" [giodo_zd_miejscowosc]  text(50)  null"),
+                           QStringLiteral(" [to_wyciac]  text(45)  null")},
+                          {{QStringLiteral("giodo_zgoda_udostepnianie"), 0}, {QStringLiteral("giodo_zgoda_przetwarzanie"), 0},
+                           {QStringLiteral("giodo_zd_nazwa"), Empty}, {QStringLiteral("giodo_zd_adres"), Empty},
+                           {QStringLiteral("giodo_zd_kod_poczt"), Empty}, {QStringLiteral("giodo_zd_miejscowosc"), Empty}});
+        break;
+    case 39:
+    case 40:
+        sql(QStringLiteral("CREATE TABLE [%1] ([rach_id]    integer not null primary key, [rach_kontrah_id]    integer  null , "
+                           "[rach_domyslny]    integer  null , [rach_wbanku] text(100), [rach_rachunek] text(150)  )")
+                .arg(n == 39 ? QStringLiteral("tb_rachbank") : QStringLiteral("tb_rachbank_my")));
+        // marked: rach_wbanku, rach_rachunek
+        break;
+    case 41: {
+        QList<TPrzKth> kontrahenci;
+        m_dw.get_przkth_where(kontrahenci, QString());
+        for (const TPrzKth& k : std::as_const(kontrahenci))
+            moveAccounts(k, TdataWspolne::RachunkiKontrahentow);
+        break;
+    }
+    case 42: {
+        QList<TPrzKth> firmy;
+        m_dw.get_my_where(firmy, QString());
+        for (const TPrzKth& f : std::as_const(firmy))
+            moveAccounts(f, TdataWspolne::RachunkiFirm);
+        break;
+    }
+    case 43:
+    case 44:
+        // marked: rach_opis
+        addColumnsAndFill(n == 43 ? QStringLiteral("tb_rachbank_my") : QStringLiteral("tb_rachbank"),
+                          {QStringLiteral(" [rach_zus]  integer  null"), QStringLiteral(" [rach_zus_domyslny]  integer  null"),
+                           QStringLiteral(" [rach_opis]  text(50)  "), QStringLiteral(" [rach_aktywny]  integer  null"),
+                           QStringLiteral(" [rach_flaga]  integer  null")},
+                          {{QStringLiteral("rach_zus"), 0}, {QStringLiteral("rach_zus_domyslny"), 0}, {QStringLiteral("rach_opis"), Empty},
+                           {QStringLiteral("rach_aktywny"), 1}, {QStringLiteral("rach_flaga"), 0}});
+        break;
+    case 45:
+    case 46:
+        // marked: all seven
+        addColumnsAndFill(n == 45 ? QStringLiteral("tb_rachbank") : QStringLiteral("tb_rachbank_my"),
+                          {QStringLiteral(" [rach_kth_adres_ulica]  text(100)  "),
+                           QStringLiteral(" [rach_kth_adres_kodp]  text(14)  "),
+                           QStringLiteral(" [rach_kth_adres_miejscowosc]  text(100)  "),
+                           QStringLiteral(" [rach_kth_adres_skrot]  text(155)  "),
+                           QStringLiteral(" [rach_kth_nazwa]  text(155)  "), QStringLiteral(" [rach_tytulem]  text(100)  "),
+                           QStringLiteral(" [rach_tytulemcd]  text(100)  ")},
+                          {{QStringLiteral("rach_kth_adres_ulica"), Empty}, {QStringLiteral("rach_kth_adres_kodp"), Empty},
+                           {QStringLiteral("rach_kth_adres_miejscowosc"), Empty}, {QStringLiteral("rach_kth_adres_skrot"), Empty},
+                           {QStringLiteral("rach_kth_nazwa"), Empty}, {QStringLiteral("rach_tytulem"), Empty},
+                           {QStringLiteral("rach_tytulemcd"), Empty}});
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void SchemaUpgrade::moveAccounts(const TPrzKth& owner, int accountSet)
+{
+    // The party's default account field (0 the first, 1 the second) becomes the default account.
+    const struct {
+        const QString& bank;
+        const QString& rachunek;
+        int domyslne;
+    } accounts[] = {{owner.W_banku1, owner.Rachunek1, 0}, {owner.W_banku2, owner.Rachunek2, 1}};
+    for (const auto& a : accounts) {
+        if (a.bank.trimmed().isEmpty() && a.rachunek.trimmed().isEmpty())
+            continue;
+        TRachBank r;
+        r.rach_kontrah_id = owner.ID1;
+        r.rach_domyslny = owner.domyslnekonto == a.domyslne ? 1 : 0;
+        r.rach_wbanku = a.bank;
+        r.rach_rachunek = a.rachunek;
+        m_dw.save_rachbank_short(r, accountSet);
+    }
+}
+
+bool SchemaUpgrade::addPrimaryKey(const QString& table, const QString& column)
+{
+    const QSqlDatabase db = m_ds.connection().get_glCn();
+    const QList<schema::TableInfo> tables = schema::describeDatabase(db);
+    const auto it = std::find_if(tables.cbegin(), tables.cend(), [&](const schema::TableInfo& t) {
+        return t.name.compare(table, Qt::CaseInsensitive) == 0;
+    });
+    if (it == tables.cend())
+        return false;
+    bool hasColumn = false;
+    for (const schema::ColumnInfo& c : it->columns) {
+        if (c.name.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        if (c.primaryKey)
+            return true; // made by an earlier run or by hand
+        hasColumn = true;
+    }
+    if (!hasColumn)
+        return false;
+
+    // Silently, as the key sub-step always failed: the next start tries again.
+    Transaction tx(m_ds);
+    if (!tx.isActive())
+        return false;
+    for (const QString& s : primaryKeyRebuild(*it, column)) {
+        const auto q = m_ds.get_DataSet(s);
+        if (!q || !q->isActive())
+            return false;
+    }
+    return tx.commit();
+}
+
+void SchemaUpgrade::addMissingColumns()
+{
+    // Files of older generations may lack whole tables the program needs (invoicing tables of a
+    // 2010 file) or columns no step adds (prof_maks_w_pliku): bring them to the full shape.
+    const QSqlDatabase db = m_ds.connection().get_glCn();
+    const QList<schema::TableInfo> actual = schema::describeDatabase(db);
+    for (const schema::Table& want : schema::tables()) {
+        const auto have = std::find_if(actual.cbegin(), actual.cend(), [&](const schema::TableInfo& t) {
+            return t.name.compare(want.name, Qt::CaseInsensitive) == 0;
+        });
+        if (have == actual.cend()) {
+            const auto q = m_ds.get_DataSet(schema::createTableStatement(want));
+            if (q && q->isActive())
+                m_addedColumns << want.name;
+            continue;
+        }
+        for (const schema::Column& c : want.columns) {
+            const bool present = std::any_of(have->columns.cbegin(), have->columns.cend(), [&](const schema::ColumnInfo& h) {
+                return h.name.compare(c.name, Qt::CaseInsensitive) == 0;
+            });
+            if (present)
+                continue;
+            const auto q = m_ds.get_DataSet(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] %3")
+                                                .arg(have->name, c.name, schema::engineType(c.type)));
+            if (q && q->isActive())
+                m_addedColumns << have->name + u'.' + c.name;
+        }
+    }
+}
+
+int uruchom_aktualizacje(TGlAdoDs_mod& ds, TdataWspolne& dw, const ProgramFolder& folder)
+{
+    return SchemaUpgrade(ds, dw, folder).run();
+}

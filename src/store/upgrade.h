@@ -1,0 +1,54 @@
+// The schema upgrade: brings the open database to schema version 46 in place, step by step,
+// at every start before the login. The number of the last step applied is kept in the file
+// (tb_verdb, ver_id 1). Steps 3 and 5 write ust_przelew.ini instead of the database; steps 31,
+// 41 and 42 save records through TdataWspolne. A statement that fails is reported and its step
+// still counts; a failing key sub-step ends the run without writing the step's number, so the
+// next start retries it. A file newer than 46 is left alone.
+#pragma once
+
+#include "domain/programfolder.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <utility>
+
+class TGlAdoDs_mod;
+class TdataWspolne;
+struct TPrzKth;
+
+class SchemaUpgrade {
+public:
+    static constexpr int TargetVersion = 46;
+
+    SchemaUpgrade(TGlAdoDs_mod& ds, TdataWspolne& dw, const ProgramFolder& folder);
+
+    // Runs the steps after the stored version; returns the version reached. Never throws.
+    int run();
+    // The stored version: ver_nbint; 0 when tb_verdb cannot be read; -2 when it has no row
+    // or the database is not connected.
+    int version();
+    // What the last run added so that the file holds every table and column of the current
+    // schema that no step adds: "table.column" for a column, "table" for a whole table.
+    QStringList addedColumns() const { return m_addedColumns; }
+
+private:
+    bool runStep(int n);
+    // Runs one statement of a step, written in the Access dialect; a failure is reported.
+    void sql(const QString& accessStatement, const QVariantList& binds = {});
+    void addColumnsAndFill(const QString& table, const QStringList& addColumns,
+                           const QList<std::pair<QString, QVariant>>& fills);
+    bool addPrimaryKey(const QString& table, const QString& column);
+    void moveAccounts(const TPrzKth& owner, int accountSet);
+    void writeIni(const QString& section, const QString& key, const QString& value);
+    void addMissingColumns();
+
+    TGlAdoDs_mod& m_ds;
+    TdataWspolne& m_dw;
+    ProgramFolder m_folder;
+    QStringList m_addedColumns;
+};
+
+// The start-up entry point: SchemaUpgrade(ds, dw, folder).run().
+int uruchom_aktualizacje(TGlAdoDs_mod& ds, TdataWspolne& dw, const ProgramFolder& folder);
