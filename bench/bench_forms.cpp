@@ -1,0 +1,104 @@
+// Bank forms drawn to PDF: 1 000 transfers, two copies each on blank paper, one page per
+// transfer, into one file through the QPainter canvas on a QPdfWriter. The baseline is the
+// same forms on the recording canvas: what the engine itself costs without any output.
+#include "harness.h"
+
+#include "domain/money.h"
+#include "domain/records.h"
+#include "domain/texthelpers.h"
+#include "printing/canvas.h"
+#include "printing/przelewbankowy.h"
+#include "printing/recordingcanvas.h"
+#include "printing/ustprzelew.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+QList<TPrzelew> przelewy(int n)
+{
+    const QStringList nazwy = {QStringLiteral("Jan Kowalski"), QStringLiteral("Zakład Usług Różnych Łukasz Śliwa"),
+                               QStringLiteral("Przedsiębiorstwo Handlowe \"Żuraw\" Sp. z o.o."),
+                               QStringLiteral("Anna Nowak-Wiśniewska")};
+    const QStringList ulice = {QStringLiteral("ul. Łąkowa 5"), QStringLiteral("al. Jerozolimskie 123/45"),
+                               QStringLiteral("Polna 1")};
+    const QStringList miasta = {QStringLiteral("00-950 Warszawa"), QStringLiteral("30-001 Kraków"),
+                                QStringLiteral("80-180 Gdańsk")};
+    QList<TPrzelew> out;
+    quint64 seed = 42;
+    auto los = [&](quint64 mod) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (seed >> 33) % mod;
+    };
+    auto konto = [&] {
+        QString k;
+        for (int i = 0; i < 26; ++i)
+            k += QChar(u'0' + int(los(10)));
+        return formatuj_rachunek(k, 0);
+    };
+    for (int i = 0; i < n; ++i) {
+        TPrzelew p;
+        p.dost_nazwa = nazwy.at(int(los(nazwy.size())));
+        p.dost_adres = ulice.at(int(los(ulice.size()))) + u' ' + miasta.at(int(los(miasta.size())));
+        p.dost_konto_na_wydruk = konto();
+        p.my_nazwa = QStringLiteral("Biuro Rachunkowe \"Bilans\" s.c.");
+        p.my_adres = QStringLiteral("Rynek Główny 7 31-042 Kraków");
+        p.my_konto_na_wydruk = konto();
+        p.waluta = QStringLiteral("PLN");
+        p.kwota_money = Money::fromRaw(qint64(los(100000000)) * 100);
+        p.kwota_na_wydruk = formatuj_kwote_wydruk(p.kwota_money);
+        p.tytulem = QStringLiteral("Faktura VAT nr %1/2024").arg(i + 1);
+        p.tytulemcd = QStringLiteral("zapłata za usługi księgowe");
+        p.p_w = int(los(4) == 0); // now and then a cash deposit, with the amount in digit words
+        out.append(p);
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const int n = 1000;
+    const QList<TPrzelew> lista = przelewy(n);
+    TUstPrzelew ust;
+    ust.bankowy_wydruk_top = QStringLiteral("4");
+    ust.bankowy_wydruk_left = QStringLiteral("20");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("forms.pdf"));
+    bool ok = true;
+    const double pdfMs = bench::timeMs(
+        [&] {
+            QPdfWriter pdf(path);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            PainterCanvas canvas(&pdf);
+            ok = drukuj_przelewy_bankowe(canvas, lista, ust, UkladPrzelewuBankowego::Wydruk2Kopie) && ok;
+        },
+        3);
+
+    volatile qsizetype sink = 0;
+    const double recMs = bench::timeMs(
+        [&] {
+            RecordingCanvas canvas;
+            drukuj_na_stronach(canvas, n, 1, 0, [&](int i, double) {
+                canvas.clear(); // keep one form's record; the cost is in drawing, not in memory
+                const bool r = drukuj_przelew_bankowy(canvas, lista.at(i), ust, UkladPrzelewuBankowego::Wydruk2Kopie);
+                sink = sink + canvas.entries().size();
+                return r;
+            });
+        },
+        3);
+
+    if (!ok) {
+        std::fprintf(stderr, "bench_forms: the forms could not be drawn\n");
+        return 1;
+    }
+    bench::reportWithBaseline("forms_pdf", n / (pdfMs / 1000.0), n / (recMs / 1000.0), "forms/s");
+    return 0;
+}

@@ -1,0 +1,362 @@
+#include "przelewbankowy.h"
+
+#include "canvas.h"
+#include "napisy.h"
+#include "parprzel.h"
+#include "siatka.h"
+#include "ustprzelew.h"
+
+#include "domain/records.h"
+#include "domain/slownie.h"
+#include "domain/texthelpers.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+void prostokat(Canvas& canvas, double left, double top, double width, double height)
+{
+    canvas.rectangle(left, top, left + width, top + height);
+}
+
+void ustaw_pioro(Canvas& canvas, Colour kolor, PenStyle styl = PenStyle::Solid)
+{
+    canvas.setPenColor(kolor);
+    canvas.setPenStyle(styl);
+}
+
+void ustaw_pedzel(Canvas& canvas, Colour kolor, BrushStyle styl = BrushStyle::Solid)
+{
+    canvas.setBrushColor(kolor);
+    canvas.setBrushStyle(styl);
+}
+
+void napis_pionowy(Canvas& canvas, const TParPrzel& par, double x, double y, const QString& tekst)
+{
+    canvas.setFont(QStringLiteral("Arial CE"), 8);
+    canvas.setFontColor(par.kolorLinie);
+    canvas.setFontRotation(90);
+    canvas.gotoXY(x, y);
+    if (!tekst.isEmpty())
+        canvas.print(tekst);
+    canvas.setFontRotation(0);
+}
+
+// One copy of a print choice: colour set, offsets from the margins (T, L), vertical label.
+struct Kopia {
+    int schemat;
+    double dTop;
+    double dLeft;
+    QString etykieta;
+};
+
+const QString DlaZleceniodawcy = QStringLiteral("Odcinek dla zleceniodawcy");
+const QString DlaOdbiorcy = QStringLiteral("Odcinek dla odbiorcy");
+
+std::vector<Kopia> kopie(UkladPrzelewuBankowego uklad, double s)
+{
+    switch (uklad) {
+    case UkladPrzelewuBankowego::Wydruk2Kopie:
+        return {{0, 0, 0, DlaZleceniodawcy}, {1, 106.5, 0, DlaOdbiorcy}};
+    case UkladPrzelewuBankowego::Nadruk2Kopie:
+        return {{0, 0, 56, {}}, {1, 106.5, 56, {}}};
+    case UkladPrzelewuBankowego::Wydruk4Kopie:
+        // As the form always had it: the copies overlap by half a millimetre down the page.
+        return {{0, 0, 0, DlaZleceniodawcy},
+                {1, 105, 0, DlaOdbiorcy},
+                {0, 0, 147, DlaZleceniodawcy},
+                {1, 105, 147, DlaOdbiorcy}};
+    case UkladPrzelewuBankowego::WydrukSeryjny:
+        return {{0, s, 0, {}}};
+    case UkladPrzelewuBankowego::NadrukSeryjny:
+        return {{0, s, 56, {}}};
+    }
+    return {};
+}
+
+bool nadruk(UkladPrzelewuBankowego uklad)
+{
+    return uklad == UkladPrzelewuBankowego::Nadruk2Kopie || uklad == UkladPrzelewuBankowego::NadrukSeryjny;
+}
+
+} // namespace
+
+void rysuj_biale_pola(Canvas& canvas, const TParPrzel& par)
+{
+    ustaw_pioro(canvas, par.kolorLinie);
+    ustaw_pedzel(canvas, KolorBialy);
+    const double kw = par.kratkaWidth;
+    const double h = par.kratkaHeight;
+    for (double top : {par.topOdb, par.topOdbCd, par.topZlec, par.topZlecCd, par.topTytulem, par.topTytulemCd})
+        canvas.rectangle(par.kratkaLeft, top, par.kratkaAllEndWidth, top + h);
+    for (double top : {par.topRachOdb, par.topRachZlec})
+        canvas.rectangle(par.kratkaLeft, top, par.kratkaAllEndWidth - kw, top + h);
+    canvas.rectangle(par.kratkaLeft + 10 * kw, par.topKwota, par.kratkaAllEndWidth, par.topKwota + h);
+}
+
+void rysuj_etykiety_bankowe(Canvas& canvas, const TParPrzel& par)
+{
+    struct Etykieta {
+        QString tekst;
+        double top;
+        double x;
+        double w;
+    };
+    const double kw = par.kratkaWidth;
+    const double x = par.kratkaLeft + 0.2;
+    const Etykieta etykiety[] = {
+        {QStringLiteral("nazwa  odbiorcy"), par.topOdb, x, 20},
+        {QStringLiteral("nazwa  odbiorcy cd."), par.topOdbCd, x, 28},
+        {QStringLiteral("nr. rachunku  odbiorcy"), par.topRachOdb, x, 28},
+        {QStringLiteral("waluta"), par.topKwota, x + 11 * kw, 10},
+        {QStringLiteral("kwota"), par.topKwota, x + 15 * kw, 10},
+        {QStringLiteral("nr rachunku  zleceniodawcy(przelew)/kwota słownie(wpłata)"), par.topRachZlec, x, 75},
+        {QStringLiteral("nazwa  zleceniodawcy"), par.topZlec, x, 28},
+        {QStringLiteral("nazwa  zleceniodawcy cd"), par.topZlecCd, x, 28},
+        {QStringLiteral("tytułem"), par.topTytulem, x, 28},
+        {QStringLiteral("tytułem  cd."), par.topTytulemCd, x, 28},
+    };
+    for (const Etykieta& e : etykiety) {
+        ustaw_pioro(canvas, KolorBialy, PenStyle::Clear);
+        ustaw_pedzel(canvas, KolorBialy);
+        canvas.rectangle(e.x, e.top - 2, e.x + e.w, e.top);
+        drukuj_etykiete(canvas, e.tekst, par, e.x, e.top);
+    }
+    if (par.parametrDrukujPodpisy == 0)
+        drukuj_etykiete(canvas, QStringLiteral("pieczęć, data i podpis(y) zleceniodawcy"), par, par.tloLeft + 13,
+                        par.pieczecTop + par.pieczecHeight - 1);
+}
+
+void rysuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TParPrzel& par)
+{
+    const double kw = par.kratkaWidth;
+    const double h = par.kratkaHeight;
+
+    canvas.setMarginLeft(0.1);
+    canvas.setMarginTop(0.1);
+    canvas.setTopOfPage();
+    canvas.home();
+
+    // Outer frame and panel.
+    canvas.setPenWidth(1);
+    ustaw_pioro(canvas, KolorCzarny);
+    ustaw_pedzel(canvas, KolorBialy);
+    prostokat(canvas, par.globalMarginLeft, par.globalMarginTop, par.calyPrzelewWidth, par.calyPrzelewHeight);
+    ustaw_pioro(canvas, par.kolorLinie);
+    ustaw_pedzel(canvas, par.kolorTlo);
+    prostokat(canvas, par.tloLeft, par.tloTop, par.tloKratekWidth, par.tloKratekHeight);
+
+    // Data rows and their cells.
+    rysuj_biale_pola(canvas, par);
+    rysuj_przegrodki(canvas, par, 25, par.topOdb);
+    rysuj_przegrodki(canvas, par, 25, par.topOdbCd);
+    rysuj_przegrodki(canvas, par, 24, par.topRachOdb);
+    rysuj_znaczniki_rachunku(canvas, par, par.topRachOdb);
+    rysuj_przegrodki_kwoty(canvas, par, par.topKwota);
+    rysuj_przegrodki(canvas, par, 24, par.topRachZlec);
+    rysuj_znaczniki_rachunku(canvas, par, par.topRachZlec);
+    for (double top : {par.topZlec, par.topZlecCd, par.topTytulem, par.topTytulemCd})
+        rysuj_przegrodki(canvas, par, 25, top);
+
+    // The panel's outline again, over the row boxes.
+    ustaw_pioro(canvas, par.kolorLinie);
+    ustaw_pedzel(canvas, par.kolorTlo, BrushStyle::Clear);
+    prostokat(canvas, par.tloLeft, par.tloTop, par.tloKratekWidth, par.tloKratekHeight);
+
+    // Stamp, fee and symbol boxes; the dashed circle of the bank stamp.
+    ustaw_pioro(canvas, par.kolorLinie);
+    ustaw_pedzel(canvas, KolorBialy);
+    prostokat(canvas, par.pieczecLeft, par.pieczecTop, par.pieczecWidth, par.pieczecHeight);
+    prostokat(canvas, par.pieczecBankuLeft, par.pieczecBankuTop, par.pieczecBankuWidth, par.pieczecBankuHeight);
+    prostokat(canvas, par.oplataLeft, par.oplataTop, par.oplataWidth, par.oplataHeight);
+    prostokat(canvas, par.symbolPrzelewuLeft, par.symbolPrzelewuTop, par.symbolPrzelewuWidth,
+              par.symbolPrzelewuHeight);
+    ustaw_pioro(canvas, par.kolorLinie, PenStyle::Dash);
+    canvas.ellipse(par.pieczecBankuKolkoLeft, par.pieczecBankuKolkoTop, par.pieczecBankuKolkoLeft + 14,
+                   par.pieczecBankuKolkoTop + 14);
+
+    // Vertical title on the left, copy label on the right.
+    napis_pionowy(canvas, par, par.tloLeft - 2, par.tloTop + 63, QStringLiteral(" Polecenie przelewu/wpłata gotówkowa"));
+    if (par.parametrPionoweNapisy == 1)
+        napis_pionowy(canvas, par, par.tloLeft + par.tloKratekWidth + 4, par.tloTop + 58, par.tekstPionowyPrawaStrona);
+
+    // The amount row: background left of the currency and between currency and amount.
+    ustaw_pioro(canvas, par.kolorTlo);
+    ustaw_pedzel(canvas, par.kolorTlo);
+    canvas.rectangle(par.tloWaluta.left, par.tloWaluta.top, par.tloWaluta.width,
+                     par.tloWaluta.top + par.tloWaluta.heigth);
+    canvas.rectangle(par.tloLeft + 14 * kw, par.topKwota, par.tloLeft + 15 * kw, par.topKwota + h);
+
+    rysuj_pola_wp(canvas, par, par.topKwota);
+    rysuj_przegrodki_oplaty(canvas, par);
+    rysuj_etykiety_bankowe(canvas, par);
+
+    // Thick frames around the recipient account and the amount.
+    ustaw_pioro(canvas, par.kolorLinie);
+    canvas.setPenWidth(8);
+    ustaw_pedzel(canvas, par.kolorTlo, BrushStyle::Clear);
+    canvas.rectangle(par.tloLeft, par.topRachOdb - 2, par.tloLeft + par.tloKratekWidth - kw + 0.5,
+                     par.topRachOdb + h + 0.4);
+    canvas.rectangle(par.tloLeft + 15 * kw, par.topKwota - 3, par.tloLeft + 27 * kw, par.topKwota + h + 0.4);
+    canvas.setPenWidth(1);
+
+    rysuj_narozniki(canvas, par);
+    drukuj_dane_bankowe(canvas, przelew, par);
+}
+
+void drukuj_dane_bankowe(Canvas& canvas, const TPrzelew& przelew, const TParPrzel& par)
+{
+    const double kw = par.kratkaWidth;
+    const int tryb = par.parametrDrukujWKratkach;
+    // Mode 2 puts only the account numbers into cells; the other rows are free text.
+    const int trybRzedu = tryb == 2 ? 0 : tryb;
+    const int trybKonta = tryb == 2 ? 1 : tryb;
+    auto konto = [&](const QString& k) { return tryb == 1 || tryb == 2 ? tylko_cyfry(k) : k; };
+
+    TParNapisy stale;
+    stale.fontName = QStringLiteral("Arial");
+    stale.fontSize = 13;
+    stale.fontBold = true;
+    stale.fontColor = KolorCzarny;
+
+    if (par.parametrWydrukNadruk == 0) {
+        TParNapisy symbol = stale;
+        symbol.DrukujWKratkach = 0;
+        symbol.maxDlaLuzem = 54;
+        symbol.startLeft = par.tloLeft + 25 * kw + 2;
+        symbol.startTop = par.tloTop + 77;
+        drukuj_napis(canvas, QStringLiteral("06"), par, symbol);
+
+        TParNapisy waluta = stale;
+        waluta.DrukujWKratkach = 1;
+        waluta.maxDlaKratek = 3;
+        waluta.startLeft = par.tloLeft + 11 * kw;
+        waluta.startTop = par.topKwota;
+        drukuj_napis(canvas, przelew.waluta, par, waluta);
+    }
+
+    if (przelew.p_w == 0 || przelew.p_w == 1) {
+        TParNapisy x = stale;
+        if (par.parametrWydrukNadruk != 0) {
+            x.fontName = par.fontName;
+            x.fontSize = par.fontSize;
+            x.fontColor = par.kolorLinie;
+        }
+        x.DrukujWKratkach = 1;
+        x.maxDlaKratek = 27;
+        x.maxDlaLuzem = 100;
+        // As the form always had it: the transfer's mark in the ninth cell, the deposit's in the tenth.
+        x.startLeft = par.tloLeft + (przelew.p_w == 0 ? 8 : 9) * kw;
+        x.startTop = par.topKwota;
+        drukuj_napis(canvas, QStringLiteral("X"), par, x);
+    }
+
+    TParNapisy wiersz;
+    wiersz.fontName = par.fontName;
+    wiersz.fontSize = par.fontSize;
+    wiersz.fontBold = false;
+    wiersz.fontColor = KolorCzarny;
+    wiersz.maxDlaKratek = 27;
+    wiersz.maxDlaLuzem = 100;
+    auto drukuj = [&](const QString& tekst, double left, double top, int mode) {
+        TParNapisy n = wiersz;
+        n.startLeft = left;
+        n.startTop = top;
+        n.DrukujWKratkach = mode;
+        drukuj_napis(canvas, tekst, par, n);
+    };
+
+    drukuj(przelew.dost_nazwa, par.tloLeft, par.topOdb, trybRzedu);
+    drukuj(przelew.dost_adres, par.tloLeft, par.topOdbCd, trybRzedu);
+    drukuj(konto(przelew.dost_konto_na_wydruk), par.tloLeft, par.topRachOdb, trybKonta);
+
+    if (przelew.drukuj_kwote == 1) {
+        drukuj(przelew.kwota_na_wydruk, par.tloLeft + 15 * kw, par.topKwota, trybRzedu);
+        if (przelew.p_w == 0)
+            drukuj(konto(przelew.my_konto_na_wydruk), par.tloLeft, par.topRachZlec, trybKonta);
+        else if (przelew.p_w == 1)
+            drukuj(kwota_cyframi_slownie(przelew.waluta == u"PLN" ? 0 : 2, przelew.kwota_money), par.tloLeft,
+                   par.topRachZlec, trybRzedu);
+    } else if (przelew.p_w == 0) {
+        drukuj(konto(przelew.my_konto_na_wydruk), par.tloLeft, par.topRachZlec, trybKonta);
+    }
+
+    drukuj(przelew.my_nazwa, par.tloLeft, par.topZlec, trybRzedu);
+    drukuj(przelew.my_adres, par.tloLeft, par.topZlecCd, trybRzedu);
+    drukuj(przelew.tytulem, par.tloLeft, par.topTytulem, trybRzedu);
+    drukuj(przelew.tytulemcd, par.tloLeft, par.topTytulemCd, trybRzedu);
+
+    if (przelew.drukuj_date == 1)
+        drukuj(przelew.data.date().toString(QStringLiteral("yyyy-MM-dd")), par.dataPrzelewuLeft,
+               par.dataPrzelewuTop, 0);
+}
+
+bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstPrzelew& ust,
+                            UkladPrzelewuBankowego uklad, double przesuniecie, QString* error)
+{
+    const bool naFormularzu = nadruk(uklad);
+    const QString kluczTop = naFormularzu ? QStringLiteral("bankowy_nadruk_top") : QStringLiteral("bankowy_wydruk_top");
+    const QString kluczLeft = naFormularzu ? QStringLiteral("bankowy_nadruk_left") : QStringLiteral("bankowy_wydruk_left");
+    const auto T = margines(kluczTop, naFormularzu ? ust.bankowy_nadruk_top : ust.bankowy_wydruk_top, error);
+    if (!T)
+        return false;
+    const auto L = margines(kluczLeft, naFormularzu ? ust.bankowy_nadruk_left : ust.bankowy_wydruk_left, error);
+    if (!L)
+        return false;
+
+    // Every copy's layout first, so a bad setting stops the print before anything is drawn.
+    std::vector<TParPrzel> uklady;
+    for (const Kopia& k : kopie(uklad, przesuniecie)) {
+        TParPrzel par;
+        par.parametrDrukujWKratkach = tryb_kratek(ust);
+        par.parametrWydrukNadruk = naFormularzu ? 1 : 0;
+        par.parametrDrukujPodpisy = 0;
+        par.tekstPionowyPrawaStrona = k.etykieta;
+        if (!ustaw_parametry_bankowe(k.schemat, par, *T + k.dTop, *L + k.dLeft, ust, error))
+            return false;
+        uklady.push_back(par);
+    }
+
+    for (const TParPrzel& par : uklady) {
+        if (naFormularzu) {
+            canvas.setMarginLeft(0.1);
+            canvas.setMarginTop(0.1);
+            canvas.setTopOfPage();
+            canvas.home();
+            drukuj_dane_bankowe(canvas, przelew, par);
+        } else {
+            rysuj_przelew_bankowy(canvas, przelew, par);
+        }
+    }
+    return true;
+}
+
+bool drukuj_na_stronach(Canvas& canvas, int count, int naStronie, double odstep,
+                        const std::function<bool(int index, double offset)>& rysuj)
+{
+    int miejsce = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!rysuj(i, miejsce * odstep))
+            return false;
+        if (i == count - 1)
+            break;
+        if (miejsce + 1 >= naStronie) {
+            canvas.newPage();
+            miejsce = 0;
+        } else {
+            ++miejsce;
+        }
+    }
+    return true;
+}
+
+bool drukuj_przelewy_bankowe(Canvas& canvas, const QList<TPrzelew>& przelewy, const TUstPrzelew& ust,
+                             UkladPrzelewuBankowego uklad, QString* error)
+{
+    const bool seryjny = uklad == UkladPrzelewuBankowego::WydrukSeryjny || uklad == UkladPrzelewuBankowego::NadrukSeryjny;
+    return drukuj_na_stronach(canvas, int(przelewy.size()), seryjny ? 2 : 1, OdstepSeryjnyBankowy,
+                              [&](int i, double offset) {
+                                  return drukuj_przelew_bankowy(canvas, przelewy.at(i), ust, uklad, offset, error);
+                              });
+}
