@@ -1,19 +1,21 @@
-// Blankor: payment orders for small businesses. Start-up grows here as the shell lands.
-#include <QApplication>
-#include <QLocale>
-#include <QMainWindow>
-#include <QStatusBar>
+// Blankor: payment orders for small businesses. The program takes no arguments; --folder <dir>
+// points it at another program folder, for tests and benchmarks only.
+#include "domain/programfolder.h"
+#include "shell/startup.h"
 
-#include "domain/platform.h"
+#include <QApplication>
+#include <QStringList>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Blankor 2017"));
-    w.statusBar()->showMessage(QStringLiteral("Blankor 2017    %1").arg(wersja_programu()));
-    w.resize(1024, 700);
-    w.show();
-    return app.exec();
+
+    ProgramFolder folder = ProgramFolder::ofExecutable();
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype i = args.indexOf(QStringLiteral("--folder"));
+    if (i > 0 && i + 1 < args.size())
+        folder = ProgramFolder(args.at(i + 1));
+
+    Startup startup(folder);
+    return startup.run();
 }

@@ -1,0 +1,37 @@
+// The archive window: packs the database file into a dated zip archive (YYYYMMDD_dddd.zip) in
+// a folder of the user's choice. The program's connection is closed while the file is packed
+// and opened again afterwards, whatever happened.
+#pragma once
+
+#include "domain/programfolder.h"
+
+#include <QDate>
+#include <QDialog>
+
+class QLineEdit;
+class TGlAdoCn_mod;
+
+class TfrmArchiwum : public QDialog {
+    Q_OBJECT
+public:
+    TfrmArchiwum(const ProgramFolder& folder, TGlAdoCn_mod& cn, QWidget* parent = nullptr);
+
+    // folder (ending with a separator) + day as yyyyMMdd + "_" + four digits 0..8 + ".zip".
+    static QString nazwa_archiwum(const QString& katalog, const QDate& dzien);
+
+    // The pause with the busy cursor before packing, in milliseconds (a second by default).
+    void set_opoznienie(int ms) { m_opoznienieMs = ms; }
+
+    void done(int result) override;
+
+private:
+    void wybierz_katalog();
+    void archiwizuj();
+    // Packs the database into a new archive; its full name in *nazwa on success.
+    bool zrob_archiwum(QString* nazwa);
+
+    ProgramFolder m_folder;
+    TGlAdoCn_mod& m_cn;
+    QLineEdit* m_sciezka = nullptr;
+    int m_opoznienieMs = 1000;
+};

@@ -1,0 +1,415 @@
+#include "main_frm.h"
+
+#include "domain/platform.h"
+#include "shell/ustawieniaadresow.h"
+#include "store/connection.h"
+#include "store/dataset.h"
+#include "ui/messageservice.h"
+#include "ui/style.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kProdukt = QStringLiteral("Blankor 2017    ");
+const QString kTytulReklamy = QStringLiteral("reklama_Blankor");
+// An advertisement page is small; anything larger is not one.
+constexpr qint64 kMaksReklama = 2 * 1024 * 1024;
+
+QString kolorCss(const QColor& c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+} // namespace
+
+Tmain_frm::Tmain_frm(AppContext& ctx, WindowOpeners okna, QWidget* parent)
+    : QMainWindow(parent)
+    , m_ctx(ctx)
+    , m_okna(std::move(okna))
+{
+    setObjectName(QStringLiteral("main_frm"));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    // The window works on a fresh connection of its own start.
+    if (m_ctx.cn && m_ctx.cn->jest_polaczenie()) {
+        m_ctx.cn->rozlacz();
+        m_ctx.cn->polacz();
+    }
+
+    buduj_menu();
+
+    auto* central = new QWidget;
+    central->setObjectName(QStringLiteral("Panel1"));
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buduj_panel_nawigacji());
+    row->addWidget(buduj_srodek(), 1);
+    row->addWidget(buduj_panel_reklamy());
+    setCentralWidget(central);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(false);
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("StatusBar1Panel"));
+    m_status->setText(kProdukt + wersja_programu());
+    statusBar()->addWidget(m_status, 1);
+
+    setWindowTitle(kProdukt);
+
+    const QString login = m_ctx.ds ? m_ctx.ds->get_login_zalogowanego() : QString();
+    m_status->setText(m_status->text() + QStringLiteral("       ") + QStringLiteral("Zalogowany: ") + login);
+
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &Tmain_frm::pytanie_o_koniec);
+
+    // The normal size fills the screen too, for desktops without a window manager to maximise.
+    if (QScreen* ekran = screen())
+        setGeometry(ekran->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+}
+
+Tmain_frm::~Tmain_frm() = default;
+
+QString Tmain_frm::tekst_statusu() const
+{
+    return m_status->text();
+}
+
+void Tmain_frm::otworz(Okno okno, int akcja)
+{
+    m_okna.open(okno, this, akcja);
+}
+
+void Tmain_frm::buduj_menu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto dodaj = [this](QMenu* menu, const QString& name, const QString& caption, auto&& slot) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    QMenu* plik = bar->addMenu(QStringLiteral("Plik"));
+    plik->setObjectName(QStringLiteral("Plik1"));
+    dodaj(plik, QStringLiteral("Zakoncz1"), QStringLiteral("Zakończ"), [this] { close(); });
+
+    QMenu* przelewy = bar->addMenu(QStringLiteral("Przelewy"));
+    przelewy->setObjectName(QStringLiteral("Przelewy1"));
+    dodaj(przelewy, QStringLiteral("Bankowywystaw1"), QStringLiteral("Bankowy - wystaw"),
+          [this] { otworz(Okno::ListaPrzelewow, 1); });
+    dodaj(przelewy, QStringLiteral("Zuswystaw1"), QStringLiteral("Zus - wystaw"),
+          [this] { otworz(Okno::ListaPrzelewow, 2); });
+    dodaj(przelewy, QStringLiteral("Podatkowywystaw1"), QStringLiteral("Podatkowy - wystaw"),
+          [this] { otworz(Okno::ListaPrzelewow, 3); });
+    przelewy->addSeparator();
+    dodaj(przelewy, QStringLiteral("Listaprzelewow1"), QStringLiteral("Lista przelewów"),
+          [this] { otworz(Okno::ListaPrzelewow, 0); });
+
+    QMenu* kartoteki = bar->addMenu(QStringLiteral("Kartoteki"));
+    kartoteki->setObjectName(QStringLiteral("Kartoteki1"));
+    dodaj(kartoteki, QStringLiteral("Kontrahenci1"), QStringLiteral("Kontrahenci"),
+          [this] { otworz(Okno::Kontrahenci); });
+    dodaj(kartoteki, QStringLiteral("Firmywlasne1"), QStringLiteral("Firmy własne"),
+          [this] { otworz(Okno::FirmyWlasne); });
+
+    QMenu* ustawienia = bar->addMenu(QStringLiteral("Ustawienia"));
+    ustawienia->setObjectName(QStringLiteral("Ustawienia1"));
+    dodaj(ustawienia, QStringLiteral("Ustawieniaprzelewow1"), QStringLiteral("Ustawienia przelewów"),
+          [this] { otworz(Okno::UstawieniaPrzelew); });
+    dodaj(ustawienia, QStringLiteral("Przeniesieniedanych1"), QStringLiteral("Przeniesienie danych z Blankor 1.2"),
+          [this] { otworz(Okno::PrzeniesienieDanych); });
+    dodaj(ustawienia, QStringLiteral("Uzytkownicy1"), QStringLiteral("Użytkownicy"),
+          [this] { otworz(Okno::Uzytkownicy); });
+    dodaj(ustawienia, QStringLiteral("Bazadanych1"), QStringLiteral("Baza danych"),
+          [this] { otworz(Okno::BazaDanych); });
+
+    QAction* archiwizacja = bar->addAction(QStringLiteral("Archiwizacja"));
+    archiwizacja->setObjectName(QStringLiteral("Archiwizacja1"));
+    connect(archiwizacja, &QAction::triggered, this, [this] { otworz(Okno::Archiwum); });
+
+    QMenu* pomoc = bar->addMenu(QStringLiteral("Pomoc"));
+    pomoc->setObjectName(QStringLiteral("Pomoc1"));
+    dodaj(pomoc, QStringLiteral("Oprogramie1"), QStringLiteral("O programie"),
+          [this] { otworz(Okno::OProgramie); });
+}
+
+QPushButton* Tmain_frm::przycisk_nawigacji(QVBoxLayout* page, const QString& name, const QString& caption,
+                                           const QString& hint, int icon, Okno okno, int akcja)
+{
+    auto* b = new QPushButton(caption);
+    b->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    b->setIconSize(QSize(20, 20));
+    b->setObjectName(name);
+    b->setProperty("nawigacja", true);
+    b->setToolTip(hint);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::TabFocus);
+    connect(b, &QPushButton::clicked, this, [this, okno, akcja] { otworz(okno, akcja); });
+    page->addWidget(b);
+    return b;
+}
+
+QWidget* Tmain_frm::buduj_panel_nawigacji()
+{
+    const QString akcent = kolorCss(kolor_akcentu());
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("panelNawigacji"));
+    column->setFixedWidth(236);
+    column->setAttribute(Qt::WA_StyledBackground, true);
+    column->setStyleSheet(QStringLiteral(
+        "#panelNawigacji { background: #e3e8ef; border-right: 1px solid #b9c1cc; }"
+        "#naglowekStrony { background: %1; color: white; font-weight: bold; padding: 7px 10px; }"
+        "QPushButton[nawigacja=\"true\"] { text-align: left; padding: 7px 12px; border: 1px solid transparent;"
+        "  border-radius: 3px; background: transparent; color: #1e2228; }"
+        "QPushButton[nawigacja=\"true\"]:hover { background: #d3ddec; border-color: #a9b9d3; }"
+        "QPushButton[nawigacja=\"true\"]:pressed { background: #bccce6; }"
+        "QPushButton[strona=\"true\"] { text-align: left; padding: 8px 12px; border: none;"
+        "  border-top: 1px solid #b9c1cc; background: #edf0f4; color: #1e2228; font-weight: bold; }"
+        "QPushButton[strona=\"true\"]:hover { background: #dde4ee; }"
+        "QPushButton[strona=\"true\"]:checked { background: %1; color: white; }"
+        "#Panel7 { text-align: center; padding: 6px; border: none; border-top: 1px solid #b9c1cc;"
+        "  background: #edf0f4; color: %1; text-decoration: underline; }")
+                              .arg(akcent));
+
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("JvNavigationPane1"));
+    auto* paneLayout = new QVBoxLayout(pane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->setSpacing(0);
+
+    m_naglowekStrony = new QLabel;
+    m_naglowekStrony->setObjectName(QStringLiteral("naglowekStrony"));
+    paneLayout->addWidget(m_naglowekStrony);
+
+    m_strony = new QStackedWidget;
+    m_strony->setObjectName(QStringLiteral("stronyNawigacji"));
+    paneLayout->addWidget(m_strony, 1);
+
+    struct Strona {
+        QString name;
+        QString caption;
+    };
+    const Strona strony[] = {
+        {QStringLiteral("JvNavPanelPage1"), QStringLiteral("Przelewy")},
+        {QStringLiteral("JvNavPanelPage2"), QStringLiteral("Kartoteki")},
+        {QStringLiteral("JvNavPanelPage3"), QStringLiteral("Ustawienia")},
+    };
+    QVBoxLayout* pages[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(strony[i].name);
+        page->setWindowTitle(strony[i].caption);
+        pages[i] = new QVBoxLayout(page);
+        pages[i]->setContentsMargins(8, 10, 8, 8);
+        pages[i]->setSpacing(4);
+        m_strony->addWidget(page);
+    }
+
+    przycisk_nawigacji(pages[0], QStringLiteral("JvNavPanelButton3"), QStringLiteral("Podatkowy - wystaw"),
+                       QStringLiteral("Wystaw nowy przelew podatkowy"), QStyle::SP_FileIcon, Okno::ListaPrzelewow, 3);
+    przycisk_nawigacji(pages[0], QStringLiteral("ButtonZusOd2018"), QStringLiteral("Zus od 2018"),
+                       QStringLiteral("Wystaw nowy przelew ZUS"), QStyle::SP_FileIcon, Okno::ListaPrzelewow, 4);
+    przycisk_nawigacji(pages[0], QStringLiteral("JvNavPanelButton1"), QStringLiteral("Bankowy - wystaw"),
+                       QStringLiteral("Wystaw nowy przelew bankowy"), QStyle::SP_FileIcon, Okno::ListaPrzelewow, 1);
+    przycisk_nawigacji(pages[0], QStringLiteral("lista_przelewow_navbtn"), QStringLiteral("Lista przelewów"),
+                       QStringLiteral("Przeglądaj listę przelewów"), QStyle::SP_FileDialogDetailedView, Okno::ListaPrzelewow, 0);
+    przycisk_nawigacji(pages[0], QStringLiteral("ButtonZusDo2017"), QStringLiteral("Zus do 2017"),
+                       QStringLiteral("Wystaw nowy przelew ZUS"), QStyle::SP_FileIcon, Okno::ListaPrzelewow, 2);
+
+    przycisk_nawigacji(pages[1], QStringLiteral("JvNavPanelButton4"), QStringLiteral("Kontrahenci"),
+                       QStringLiteral("Wejdź do kartoteki kontrahentów"), QStyle::SP_DirIcon, Okno::Kontrahenci);
+    przycisk_nawigacji(pages[1], QStringLiteral("JvNavPanelButton8"), QStringLiteral("Firmy własne"),
+                       QStringLiteral("Wejdź do kartoteki firm własnych"), QStyle::SP_DirHomeIcon, Okno::FirmyWlasne);
+    przycisk_nawigacji(pages[1], QStringLiteral("slownik_tytulem_btn"), QStringLiteral("Słownik Tytułem"),
+                       QStringLiteral("Wejdź do kartoteki firm własnych"), QStyle::SP_FileDialogContentsView, Okno::SlownikTytulem);
+
+    przycisk_nawigacji(pages[2], QStringLiteral("JvNavPanelButton7"), QStringLiteral("Przeniesienie danych"),
+                       QStringLiteral("Przeniesienie danych z Programu Blankor 1"), QStyle::SP_BrowserReload, Okno::PrzeniesienieDanych);
+    przycisk_nawigacji(pages[2], QStringLiteral("JvNavPanelButton6"), QStringLiteral("Ustawienia Przelewy"),
+                       QStringLiteral("Opcje przelewów"), QStyle::SP_FileDialogInfoView, Okno::UstawieniaPrzelew);
+    przycisk_nawigacji(pages[2], QStringLiteral("JvNavPanelButton5"), QStringLiteral("Ustawienia"), QString(),
+                       QStyle::SP_ComputerIcon, Okno::Ustawienia);
+    przycisk_nawigacji(pages[2], QStringLiteral("JvNavPanelButton9"), QStringLiteral("Baza danych"),
+                       QStringLiteral("Przeniesienie danych z Programu Blankor 1"), QStyle::SP_DriveHDIcon, Okno::BazaDanych);
+    for (QVBoxLayout* p : pages)
+        p->addStretch(1);
+
+    // Page selectors at the foot of the pane, as in an outlook bar.
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    for (int i = 0; i < 3; ++i) {
+        auto* selector = new QPushButton(strony[i].caption);
+        selector->setObjectName(strony[i].name + QStringLiteral("Wybor"));
+        selector->setProperty("strona", true);
+        selector->setCheckable(true);
+        selector->setCursor(Qt::PointingHandCursor);
+        selector->setFocusPolicy(Qt::TabFocus);
+        group->addButton(selector, i);
+        paneLayout->addWidget(selector);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int i) {
+        m_strony->setCurrentIndex(i);
+        m_naglowekStrony->setText(m_strony->currentWidget()->windowTitle());
+    });
+    group->button(0)->setChecked(true);
+    m_strony->setCurrentIndex(0);
+    m_naglowekStrony->setText(strony[0].caption);
+
+    layout->addWidget(pane, 1);
+
+    const QString adres = adres_wydawcy(m_ctx.folder);
+    auto* panel7 = new QPushButton(adres);
+    panel7->setObjectName(QStringLiteral("Panel7"));
+    panel7->setToolTip(QStringLiteral("Odwiedź nas w internecie"));
+    panel7->setCursor(Qt::PointingHandCursor);
+    panel7->setFocusPolicy(Qt::NoFocus);
+    panel7->setVisible(!adres.isEmpty());
+    connect(panel7, &QPushButton::clicked, this, [adres] { otworz_dokument(adres); });
+    layout->addWidget(panel7);
+
+    return column;
+}
+
+QWidget* Tmain_frm::buduj_srodek()
+{
+    auto* srodek = new QWidget;
+    srodek->setObjectName(QStringLiteral("Panel2"));
+    srodek->setAttribute(Qt::WA_StyledBackground, true);
+    srodek->setStyleSheet(QStringLiteral(
+        "#Panel2 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f9fb, stop:1 #e4e9f0); }"));
+
+    auto* nazwa = new QLabel(QStringLiteral("Blankor 2017   "));
+    nazwa->setObjectName(QStringLiteral("label_nazwa_programu"));
+    QFont f = nazwa->font();
+    f.setPointSizeF(f.pointSizeF() * 2.6);
+    f.setBold(true);
+    nazwa->setFont(f);
+    QPalette p = nazwa->palette();
+    p.setColor(QPalette::WindowText, kolor_akcentu());
+    nazwa->setPalette(p);
+
+    auto* podwersja = new QLabel(QStringLiteral(" "));
+    podwersja->setObjectName(QStringLiteral("podwersja_lbl"));
+
+    auto* layout = new QVBoxLayout(srodek);
+    layout->setContentsMargins(36, 28, 36, 28);
+    layout->addWidget(nazwa);
+    layout->addWidget(podwersja);
+    layout->addStretch(1);
+    return srodek;
+}
+
+QWidget* Tmain_frm::buduj_panel_reklamy()
+{
+    m_wwwPanel = new QWidget;
+    m_wwwPanel->setObjectName(QStringLiteral("wwwPanel"));
+    m_wwwPanel->setFixedWidth(270);
+    auto* layout = new QVBoxLayout(m_wwwPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_webBrowser = new QTextBrowser;
+    m_webBrowser->setObjectName(QStringLiteral("WebBrowser1"));
+    m_webBrowser->setFixedHeight(450);
+    m_webBrowser->setFrameShape(QFrame::NoFrame);
+    m_webBrowser->setOpenLinks(false);
+    connect(m_webBrowser, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            otworz_dokument(url.toString());
+    });
+    layout->addWidget(m_webBrowser);
+    layout->addStretch(1);
+    // Shown only once the page has loaded and proved to be the advertisement.
+    m_wwwPanel->hide();
+    return m_wwwPanel;
+}
+
+void Tmain_frm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_pierwszePokazanie) {
+        m_pierwszePokazanie = false;
+        wczytaj_reklame();
+    }
+}
+
+void Tmain_frm::wczytaj_reklame()
+{
+    const QUrl url(adres_reklamy(m_ctx.folder));
+    if (!url.isValid() || url.isEmpty())
+        return;
+    if (!m_siec)
+        m_siec = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(15000);
+    QNetworkReply* reply = m_siec->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaksReklama)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { reklama_wczytana(reply); });
+}
+
+void Tmain_frm::reklama_wczytana(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        m_wwwPanel->hide();
+        return;
+    }
+    const QByteArray data = reply->read(kMaksReklama);
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
+    const QString html = decoder.isValid() ? QString(decoder(data)) : QString::fromUtf8(data);
+
+    static const QRegularExpression titleRe(QStringLiteral("<title[^>]*>(.*?)</title>"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = titleRe.match(html);
+    const QString title = m.hasMatch() ? m.captured(1).trimmed() : QString();
+    if (title.compare(kTytulReklamy, Qt::CaseInsensitive) != 0) {
+        m_wwwPanel->hide();
+        return;
+    }
+    m_webBrowser->setHtml(html);
+    m_wwwPanel->show();
+}
+
+void Tmain_frm::pytanie_o_koniec()
+{
+    if (MessageService::question(this, QStringLiteral("Koniec programu"),
+                                 QStringLiteral("Czy na pewno chcesz wyjść z programu ?")))
+        close();
+}
+
+void Tmain_frm::closeEvent(QCloseEvent* event)
+{
+    if (m_ctx.cn)
+        m_ctx.cn->rozlacz();
+    event->accept();
+}

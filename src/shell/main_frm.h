@@ -1,0 +1,55 @@
+// The main window: the navigation pane with its three pages, the main menu, the status bar with
+// the version and the logged-in user, and the optional advertisement panel. Every window of the
+// program is opened from here through the window registry.
+#pragma once
+
+#include "shell/windowopeners.h"
+#include "ui/appcontext.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
+class QStackedWidget;
+class QTextBrowser;
+class QVBoxLayout;
+
+class Tmain_frm : public QMainWindow {
+    Q_OBJECT
+public:
+    Tmain_frm(AppContext& ctx, WindowOpeners okna, QWidget* parent = nullptr);
+    ~Tmain_frm() override;
+
+    QString tekst_statusu() const;
+
+public slots:
+    // Esc: asks before ending the program.
+    void pytanie_o_koniec();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buduj_menu();
+    QWidget* buduj_panel_nawigacji();
+    QWidget* buduj_srodek();
+    QWidget* buduj_panel_reklamy();
+    QPushButton* przycisk_nawigacji(QVBoxLayout* page, const QString& name, const QString& caption,
+                                    const QString& hint, int icon, Okno okno, int akcja = 0);
+    void otworz(Okno okno, int akcja = 0);
+    void wczytaj_reklame();
+    void reklama_wczytana(QNetworkReply* reply);
+
+    AppContext& m_ctx;
+    WindowOpeners m_okna;
+    QLabel* m_status = nullptr;
+    QStackedWidget* m_strony = nullptr;
+    QLabel* m_naglowekStrony = nullptr;
+    QWidget* m_wwwPanel = nullptr;
+    QTextBrowser* m_webBrowser = nullptr;
+    QNetworkAccessManager* m_siec = nullptr;
+    bool m_pierwszePokazanie = true;
+};

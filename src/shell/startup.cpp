@@ -1,0 +1,86 @@
+#include "startup.h"
+
+#include "frmuzytkownicylogowanie.h"
+#include "main_frm.h"
+#include "store/connection.h"
+#include "store/dataset.h"
+#include "store/datawspolne.h"
+#include "store/upgrade.h"
+#include "ui/dialogrunner.h"
+#include "ui/messageservice.h"
+#include "ui/style.h"
+#include "windowopeners.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+
+void ustaw_formaty_programu()
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+Startup::Startup(const ProgramFolder& folder)
+    : m_folder(folder)
+    , m_ctx(folder)
+{
+}
+
+Startup::~Startup()
+{
+    // The main window goes first: it closes the connection the modules below still hold.
+    m_main.reset();
+    m_dw.reset();
+    m_ds.reset();
+    m_cn.reset();
+}
+
+int Startup::start()
+{
+    ustaw_formaty_programu();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        zastosuj_styl(*app);
+
+    m_cn = std::make_unique<TGlAdoCn_mod>(m_folder, &m_reporter);
+    m_ctx.cn = m_cn.get();
+    if (!m_cn->jest_polaczenie()) {
+        MessageService::error(nullptr, QStringLiteral("Nie połączono"));
+        return BrakPolaczenia;
+    }
+
+    m_ds = std::make_unique<TGlAdoDs_mod>(*m_cn, &m_reporter, m_folder);
+    m_ctx.ds = m_ds.get();
+
+    m_dw = std::make_unique<TdataWspolne>(*m_ds);
+    m_ctx.dw = m_dw.get();
+    m_przekroczenieLogowan = false;
+    uruchom_aktualizacje(*m_ds, *m_dw, m_folder);
+    {
+        TfrmUzytkownicyLogowanie logowanie(*m_dw, m_folder);
+        if (DialogRunner::exec(logowanie) == QDialog::Accepted)
+            m_ds->set_zalogowany(logowanie.ret_uzytkownik_login());
+        else
+            m_przekroczenieLogowan = true;
+    }
+
+    m_ds->zapisz_rejestr(QStringLiteral("baza"), m_cn->get_polaczenie_komunikat());
+    QString katalog = QDir::toNativeSeparators(m_folder.root());
+    if (!katalog.endsWith(QDir::separator()))
+        katalog += QDir::separator();
+    m_ds->zapisz_rejestr(QStringLiteral("katalog"), katalog);
+
+    if (m_przekroczenieLogowan)
+        return LogowanieAnulowane;
+
+    m_main = std::make_unique<Tmain_frm>(m_ctx, okna_programu(m_ctx));
+    m_main->showMaximized();
+    return Dziala;
+}
+
+int Startup::run()
+{
+    const int status = start();
+    if (status != Dziala)
+        return status;
+    return QApplication::exec();
+}

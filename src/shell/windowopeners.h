@@ -1,0 +1,41 @@
+// One registry of the windows the main window opens. Each window is tied to its control in one
+// line of okna_programu(); a window not built yet has no opener and its control does nothing.
+#pragma once
+
+#include <functional>
+#include <map>
+
+class QWidget;
+struct AppContext;
+
+enum class Okno {
+    ListaPrzelewow,      // the transfer list, with its start action
+    Kontrahenci,
+    FirmyWlasne,
+    SlownikTytulem,
+    PrzeniesienieDanych, // import from version 1.2
+    UstawieniaPrzelew,   // print settings
+    Ustawienia,          // document numbering
+    BazaDanych,
+    Uzytkownicy,
+    Archiwum,
+    OProgramie,
+};
+
+class WindowOpeners {
+public:
+    // owner: the window to open above; akcja: the transfer list's start action, 0 elsewhere.
+    using Opener = std::function<void(QWidget* owner, int akcja)>;
+
+    void set(Okno okno, Opener opener) { m_openers[okno] = std::move(opener); }
+    bool has(Okno okno) const { return m_openers.count(okno) != 0; }
+    // Does nothing for a window without an opener.
+    void open(Okno okno, QWidget* owner, int akcja = 0) const;
+
+private:
+    std::map<Okno, Opener> m_openers;
+};
+
+// The program's windows, each created when opened, shown modally above its owner and destroyed
+// when it closes.
+WindowOpeners okna_programu(AppContext& ctx);

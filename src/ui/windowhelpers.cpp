@@ -1,0 +1,54 @@
+#include "windowhelpers.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class SwallowDialogKeys : public QObject {
+public:
+    SwallowDialogKeys(QObject* parent, bool enterToo)
+        : QObject(parent)
+        , m_enterToo(enterToo)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape)
+                return true;
+            if (m_enterToo && (key == Qt::Key_Return || key == Qt::Key_Enter))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool m_enterToo;
+};
+
+} // namespace
+
+void bez_klawiszy_dialogu(QDialog* dialog, bool enterToo)
+{
+    dialog->installEventFilter(new SwallowDialogKeys(dialog, enterToo));
+}
+
+QLineEdit* pole_z_etykieta(QBoxLayout* layout, const QString& objectName, const QString& caption)
+{
+    auto* label = new QLabel(caption);
+    label->setObjectName(objectName + QStringLiteral("Label"));
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    label->setBuddy(edit);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    return edit;
+}

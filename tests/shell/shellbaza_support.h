@@ -1,0 +1,34 @@
+// Shell tests: a private program folder with a copy of the empty database and the three
+// long-lived modules open on it, as start-up leaves them.
+#pragma once
+
+#include "testsupport.h"
+
+#include "store/reporter.h"
+#include "ui/appcontext.h"
+
+#include <memory>
+
+class TGlAdoCn_mod;
+class TGlAdoDs_mod;
+class TdataWspolne;
+
+// Writes a copy of the empty database (made once per run: making one hashes a password,
+// slowly on purpose) to `path`.
+bool kopiuj_pusta_baze(const QString& path);
+
+struct ModulyTestowe {
+    ModulyTestowe();
+    ~ModulyTestowe();
+
+    // Saves a new user with the password as typed; returns its key.
+    int dodaj_uzytkownika(const QString& login, const QString& haslo);
+
+    TestProgramFolder tpf;
+    ProgramFolder folder;
+    RecordingReporter reporter;
+    std::unique_ptr<TGlAdoCn_mod> cn;
+    std::unique_ptr<TGlAdoDs_mod> ds;
+    std::unique_ptr<TdataWspolne> dw;
+    AppContext ctx;
+};

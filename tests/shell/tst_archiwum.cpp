@@ -1,0 +1,323 @@
+// The archive window on a real database in a private program folder: archive names, what the
+// zip holds, where it goes, failures that leave no file, the connection after every run, and
+// the folder setting kept when the window closes.
+#include "testsupport.h"
+
+#include "shellbaza_support.h"
+
+#include "domain/inifile.h"
+#include "domain/lockfile.h"
+#include "shell/frmarchiwum.h"
+#include "shell/ziparchive.h"
+#include "store/connection.h"
+#include "ui/filedialogservice.h"
+#include "ui/messageservice.h"
+
+#include <zip.h>
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+const QString kBlad = QStringLiteral("Błąd - zobaczy czy program nie jest uruchomiony na innych stanowiskach");
+const QString kKoniec = QStringLiteral("Koniec - zapisano jako: ");
+
+// The modules on a fresh database, and the database file's bytes.
+struct Baza : ModulyTestowe {
+    QByteArray bajtyBazy() const
+    {
+        QFile f(folder.defaultDatabasePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+struct Wpis {
+    QString nazwa;
+    QByteArray bajty;
+};
+
+// The entries of a zip file as libzip reads them back.
+QList<Wpis> wpisyZip(const QString& path)
+{
+    QList<Wpis> out;
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!za)
+        return out;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        Wpis w;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0) {
+            w.nazwa = QString::fromUtf8(st.name);
+            if (zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0)) {
+                w.bajty.resize(qsizetype(st.size));
+                const zip_int64_t got = zip_fread(zf, w.bajty.data(), st.size);
+                w.bajty.resize(got < 0 ? 0 : qsizetype(got));
+                zip_fclose(zf);
+            }
+        }
+        out.append(w);
+    }
+    zip_close(za);
+    return out;
+}
+
+// Every file under a folder, hidden ones included, relative to it.
+QStringList plikiW(const QString& dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QString klik(TfrmArchiwum& okno, const char* przycisk)
+{
+    auto* b = okno.findChild<QPushButton*>(QString::fromLatin1(przycisk));
+    if (!b)
+        return QStringLiteral("no button %1").arg(QString::fromLatin1(przycisk));
+    b->click();
+    return {};
+}
+
+} // namespace
+
+class TestArchiwum : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { FileDialogService::reset(); }
+
+    void nazwa_archiwum_data()
+    {
+        QTest::addColumn<QString>("katalog");
+        QTest::addColumn<QDate>("dzien");
+        QTest::addColumn<QString>("przedrostek");
+        QTest::newRow("end of May") << "/arch/" << QDate(2017, 5, 31) << "/arch/20170531_";
+        QTest::newRow("single-digit month and day") << "x/" << QDate(2020, 1, 2) << "x/20200102_";
+    }
+    void nazwa_archiwum()
+    {
+        QFETCH(QString, katalog);
+        QFETCH(QDate, dzien);
+        QFETCH(QString, przedrostek);
+        const QRegularExpression wzor(QRegularExpression::escape(przedrostek) + QStringLiteral("[0-8]{4}\\.zip"));
+        QSet<QString> rozne;
+        // Enough draws that a 9 would show up (each name has four chances in nine).
+        for (int i = 0; i < 500; ++i) {
+            const QString n = TfrmArchiwum::nazwa_archiwum(katalog, dzien);
+            QVERIFY2(wzor.match(n).hasMatch() && wzor.match(n).capturedLength() == n.size(), qPrintable(n));
+            rozne.insert(n);
+        }
+        QVERIFY(rozne.size() > 1);
+    }
+
+    // The zip holds the database file alone, under its own name, byte for byte; the connection
+    // is open again, and a second archive of the day gets other digits.
+    void archiwizacja()
+    {
+        Baza b;
+        RecordingMessageService msg;
+        TfrmArchiwum okno(b.folder, *b.cn);
+        okno.set_opoznienie(0);
+        QCOMPARE(okno.findChild<QLineEdit*>(QStringLiteral("path_arch_edt"))->text(), b.folder.tmpDir() + u'/');
+
+        QCOMPARE(klik(okno, "archiwizuj_btn"), QString());
+        QCOMPARE(klik(okno, "archiwizuj_btn"), QString());
+        QVERIFY(b.cn->jest_polaczenie());
+
+        QCOMPARE(msg.entries().size(), 2);
+        QStringList nazwy;
+        for (const auto& e : msg.entries()) {
+            QVERIFY2(e.text.startsWith(kKoniec), qPrintable(e.text));
+            nazwy << e.text.mid(kKoniec.size());
+        }
+        QVERIFY(nazwy[0] != nazwy[1]);
+        const QString dzis = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        const QRegularExpression wzor(QStringLiteral("^%1_[0-8]{4}\\.zip$").arg(dzis));
+        for (const QString& n : nazwy) {
+            const QFileInfo fi(n);
+            QVERIFY2(wzor.match(fi.fileName()).hasMatch(), qPrintable(n));
+            QCOMPARE(fi.absolutePath(), QFileInfo(b.folder.tmpDir()).absoluteFilePath());
+        }
+        // Nothing else left in the folder, no half-written leftovers.
+        QCOMPARE(plikiW(b.folder.tmpDir()).size(), 2);
+
+        b.cn->rozlacz();
+        const QByteArray baza = b.bajtyBazy();
+        QVERIFY(!baza.isEmpty());
+        for (const QString& n : nazwy) {
+            const QList<Wpis> wpisy = wpisyZip(n);
+            QCOMPARE(wpisy.size(), 1);
+            QCOMPARE(wpisy[0].nazwa, QStringLiteral("przDB.mdb"));
+            QVERIFY(wpisy[0].bajty == baza);
+        }
+    }
+
+    // Where the archive goes for what the folder field holds.
+    void katalog_archiwum_data()
+    {
+        QTest::addColumn<QString>("pole");    // %1 is the program folder
+        QTest::addColumn<QString>("katalog"); // the archive's folder in the program folder
+        QTest::newRow("existing folder") << "%1/tmp/" << "tmp";
+        QTest::newRow("missing folders are made") << "%1/arch/2017/maj/" << "arch/2017/maj";
+        QTest::newRow("no trailing separator, blanks around") << "  %1/arch  " << "arch";
+        QTest::newRow("empty field: the default folder") << "" << "tmp";
+    }
+    void katalog_archiwum()
+    {
+        QFETCH(QString, pole);
+        QFETCH(QString, katalog);
+        Baza b;
+        RecordingMessageService msg;
+        TfrmArchiwum okno(b.folder, *b.cn);
+        okno.set_opoznienie(0);
+        okno.findChild<QLineEdit*>(QStringLiteral("path_arch_edt"))->setText(QString(pole).replace(QStringLiteral("%1"), b.tpf.root()));
+
+        QCOMPARE(klik(okno, "archiwizuj_btn"), QString());
+        QCOMPARE(msg.entries().size(), 1);
+        QVERIFY2(msg.lastText().startsWith(kKoniec), qPrintable(msg.lastText()));
+        const QFileInfo plik(msg.lastText().mid(kKoniec.size()));
+        QVERIFY(plik.isFile());
+        QCOMPARE(plik.absolutePath(), QFileInfo(b.tpf.path(katalog)).absoluteFilePath());
+        QVERIFY(b.cn->jest_polaczenie());
+    }
+
+    // Every failure shows the one message, leaves no file behind and reopens the connection.
+    void nieudane_archiwum_data()
+    {
+        QTest::addColumn<QString>("przypadek");
+        QTest::addColumn<bool>("polaczenie");
+        QTest::newRow("folder field names a file") << "folder is a file" << true;
+        QTest::newRow("rollback journal beside the database") << "journal" << true;
+        QTest::newRow("write-ahead log beside the database") << "wal" << true;
+        QTest::newRow("open on another workstation") << "lock" << true;
+        QTest::newRow("database file missing") << "no database" << false;
+    }
+    void nieudane_archiwum()
+    {
+        QFETCH(QString, przypadek);
+        QFETCH(bool, polaczenie);
+        Baza b;
+        RecordingMessageService msg;
+        const QString db = b.folder.defaultDatabasePath();
+        QString pole = b.tpf.path(QStringLiteral("arch/"));
+        QDir().mkpath(pole);
+        auto zapisz = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+
+        if (przypadek == u"folder is a file") {
+            pole = b.tpf.path(QStringLiteral("arch/plik.txt"));
+            QVERIFY(zapisz(pole, "x"));
+        } else if (przypadek == u"journal") {
+            QVERIFY(zapisz(db + QStringLiteral("-journal"), QByteArray()));
+        } else if (przypadek == u"wal") {
+            QVERIFY(zapisz(db + QStringLiteral("-wal"), QByteArray()));
+        } else if (przypadek == u"lock") {
+            QVERIFY(zapisz(LockFile::lockPathFor(db), "4242\t0\tinne-stanowisko\n"));
+        } else if (przypadek == u"no database") {
+            QVERIFY(zapisz_ini(b.folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("program"),
+                               QStringLiteral("sciezka_bazy"), b.tpf.path(QStringLiteral("data/brak.mdb"))));
+        }
+        const QStringList przed = plikiW(b.tpf.root());
+
+        TfrmArchiwum okno(b.folder, *b.cn);
+        okno.set_opoznienie(0);
+        okno.findChild<QLineEdit*>(QStringLiteral("path_arch_edt"))->setText(pole);
+        QCOMPARE(klik(okno, "archiwizuj_btn"), QString());
+
+        QCOMPARE(msg.texts(), QStringList{kBlad});
+        QCOMPARE(msg.entries().constFirst().kind, MessageKind::Error);
+        QCOMPARE(b.cn->jest_polaczenie(), polaczenie);
+        // The connection's own lock file comes and goes with it.
+        QStringList po = plikiW(b.tpf.root());
+        po.removeAll(QStringLiteral("data/przDB.ldb"));
+        QStringList oczekiwane = przed;
+        oczekiwane.removeAll(QStringLiteral("data/przDB.ldb"));
+        QCOMPARE(po, oczekiwane);
+    }
+
+    // The folder chooser: its answer, trimmed and ending with a separator, replaces the field;
+    // cancelling empties it. The field, trimmed, is what the window keeps when it closes.
+    void wybor_katalogu_data()
+    {
+        QTest::addColumn<QString>("wybrany");
+        QTest::addColumn<QString>("pole");
+        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("folder") << "/srv/archiwa" << "/srv/archiwa/";
+        QTest::newRow("folder with separator and blanks") << " /srv/archiwa/ " << "/srv/archiwa/";
+    }
+    void wybor_katalogu()
+    {
+        QFETCH(QString, wybrany);
+        QFETCH(QString, pole);
+        Baza b;
+        RecordingMessageService msg;
+        const QString ini = QStringLiteral("ust_przelew.ini");
+        {
+            TfrmArchiwum okno(b.folder, *b.cn);
+            FileDialogService::setNextDirectory(wybrany);
+            QCOMPARE(klik(okno, "sciezka_wybor_btn"), QString());
+            QCOMPARE(okno.findChild<QLineEdit*>(QStringLiteral("path_arch_edt"))->text(), pole);
+            QCOMPARE(klik(okno, "BitBtn1"), QString());
+        }
+        QCOMPARE(czytaj_ini(b.folder, ini, QStringLiteral("archiwum"), QStringLiteral("sciezka"), QStringLiteral("<none>")),
+                 pole);
+        TfrmArchiwum ponownie(b.folder, *b.cn);
+        QCOMPARE(ponownie.findChild<QLineEdit*>(QStringLiteral("path_arch_edt"))->text(), pole);
+        QVERIFY(msg.entries().isEmpty());
+    }
+
+    // The zip writer alone: it never replaces an archive and leaves nothing when it fails.
+    void zip_bez_nadpisywania_data()
+    {
+        QTest::addColumn<bool>("archiwumIstnieje");
+        QTest::addColumn<bool>("zrodloIstnieje");
+        QTest::newRow("archive already there") << true << true;
+        QTest::newRow("source missing") << false << false;
+    }
+    void zip_bez_nadpisywania()
+    {
+        QFETCH(bool, archiwumIstnieje);
+        QFETCH(bool, zrodloIstnieje);
+        QTemporaryDir dir;
+        const QString zrodlo = dir.filePath(QStringLiteral("baza.mdb"));
+        const QString cel = dir.filePath(QStringLiteral("out/a.zip"));
+        QDir().mkpath(dir.filePath(QStringLiteral("out")));
+        if (zrodloIstnieje) {
+            QFile f(zrodlo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("dane");
+        }
+        if (archiwumIstnieje) {
+            QFile f(cel);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("stare");
+        }
+        const QStringList przed = plikiW(dir.filePath(QStringLiteral("out")));
+
+        QString blad;
+        QVERIFY(!zipOneFile(cel, zrodlo, QStringLiteral("baza.mdb"), &blad));
+        QVERIFY(!blad.isEmpty());
+        QCOMPARE(plikiW(dir.filePath(QStringLiteral("out"))), przed);
+        if (archiwumIstnieje) {
+            QFile f(cel);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("stare"));
+        }
+    }
+};
+
+BLANKOR_TEST_MAIN(TestArchiwum)
+#include "tst_archiwum.moc"

@@ -1,0 +1,342 @@
+// The main window: caption and status bar as counted, every control of the navigation pane and
+// the menu opening its window, Esc and "Zakończ", the advertisement panel and the publisher's
+// address, and the windows the program registers.
+#include "testsupport.h"
+#include "shellbaza_support.h"
+
+#include "domain/inifile.h"
+#include "domain/platform.h"
+#include "shell/main_frm.h"
+#include "shell/windowopeners.h"
+#include "store/connection.h"
+#include "store/dataset.h"
+#include "ui/dialogrunner.h"
+#include "ui/messageservice.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextBrowser>
+
+Q_DECLARE_METATYPE(Okno)
+
+namespace {
+
+const Okno kWszystkie[] = {Okno::ListaPrzelewow,      Okno::Kontrahenci,       Okno::FirmyWlasne,
+                           Okno::SlownikTytulem,      Okno::PrzeniesienieDanych, Okno::UstawieniaPrzelew,
+                           Okno::Ustawienia,          Okno::BazaDanych,        Okno::Uzytkownicy,
+                           Okno::Archiwum,            Okno::OProgramie};
+
+struct Otwarcie {
+    Okno okno;
+    int akcja;
+    QWidget* owner;
+};
+
+// Openers that only note what was asked for.
+WindowOpeners zapisujace(QList<Otwarcie>& log)
+{
+    WindowOpeners w;
+    for (Okno o : kWszystkie)
+        w.set(o, [o, &log](QWidget* owner, int akcja) { log.append({o, akcja, owner}); });
+    return w;
+}
+
+QAction* akcjaMenu(QMainWindow& w, const QString& menu, const QString& item)
+{
+    for (QAction* top : w.menuBar()->actions()) {
+        if (top->text() != menu)
+            continue;
+        if (item.isEmpty())
+            return top;
+        for (QAction* a : top->menu()->actions())
+            if (a->text() == item)
+                return a;
+    }
+    return nullptr;
+}
+
+void zapiszAdres(const ModulyTestowe& m, const QString& key, const QString& value)
+{
+    QVERIFY(zapisz_ini(m.folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("program"), key, value));
+}
+
+} // namespace
+
+class TestMainFrm : public QObject {
+    Q_OBJECT
+private slots:
+    void napisy();
+    void nawigacja_data();
+    void nawigacja();
+    void menu_data();
+    void menu();
+    void escIZakoncz();
+    void reklama_data();
+    void reklama();
+    void adresWydawcy();
+    void oknaProgramu();
+};
+
+void TestMainFrm::napisy()
+{
+    ModulyTestowe m;
+    TUzytkownicy jan;
+    jan.uz_id = 7;
+    jan.uz_login = QStringLiteral("Jan");
+    m.ds->set_zalogowany(jan);
+    QList<Otwarcie> log;
+    Tmain_frm w(m.ctx, zapisujace(log));
+    w.show();
+
+    QCOMPARE(w.windowTitle(), QStringLiteral("Blankor 2017    "));
+    const QString status = QStringLiteral("Blankor 2017    ") + wersja_programu() + QStringLiteral("       Zalogowany: Jan");
+    QCOMPARE(w.tekst_statusu(), status);
+    QCOMPARE(w.statusBar()->findChild<QLabel*>()->text(), status);
+    QVERIFY(w.windowState() & Qt::WindowMaximized);
+    QCOMPARE(w.contextMenuPolicy(), Qt::PreventContextMenu);
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("label_nazwa_programu"))->text(), QStringLiteral("Blankor 2017   "));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("label_nazwa_programu"))->palette().color(QPalette::WindowText),
+             QColor(46, 92, 178));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("podwersja_lbl"))->text(), QStringLiteral(" "));
+    // The window reopened the connection it was given.
+    QVERIFY(m.cn->jest_polaczenie());
+    QVERIFY(log.isEmpty());
+}
+
+void TestMainFrm::nawigacja_data()
+{
+    QTest::addColumn<QString>("przycisk");
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("napis");
+    QTest::addColumn<QString>("podpowiedz");
+    QTest::addColumn<Okno>("okno");
+    QTest::addColumn<int>("akcja");
+
+    const QString p = QStringLiteral("Przelewy"), k = QStringLiteral("Kartoteki"), u = QStringLiteral("Ustawienia");
+    QTest::newRow("tax") << "JvNavPanelButton3" << p << "Podatkowy - wystaw" << "Wystaw nowy przelew podatkowy"
+                         << Okno::ListaPrzelewow << 3;
+    QTest::newRow("ZUS 2018") << "ButtonZusOd2018" << p << "Zus od 2018" << "Wystaw nowy przelew ZUS"
+                              << Okno::ListaPrzelewow << 4;
+    QTest::newRow("bank") << "JvNavPanelButton1" << p << "Bankowy - wystaw" << "Wystaw nowy przelew bankowy"
+                          << Okno::ListaPrzelewow << 1;
+    QTest::newRow("list") << "lista_przelewow_navbtn" << p << "Lista przelewów" << "Przeglądaj listę przelewów"
+                          << Okno::ListaPrzelewow << 0;
+    QTest::newRow("ZUS 2017") << "ButtonZusDo2017" << p << "Zus do 2017" << "Wystaw nowy przelew ZUS"
+                              << Okno::ListaPrzelewow << 2;
+    QTest::newRow("contractors") << "JvNavPanelButton4" << k << "Kontrahenci" << "Wejdź do kartoteki kontrahentów"
+                                 << Okno::Kontrahenci << 0;
+    QTest::newRow("own companies") << "JvNavPanelButton8" << k << "Firmy własne"
+                                   << "Wejdź do kartoteki firm własnych" << Okno::FirmyWlasne << 0;
+    QTest::newRow("titles") << "slownik_tytulem_btn" << k << "Słownik Tytułem" << "Wejdź do kartoteki firm własnych"
+                            << Okno::SlownikTytulem << 0;
+    QTest::newRow("import") << "JvNavPanelButton7" << u << "Przeniesienie danych"
+                            << "Przeniesienie danych z Programu Blankor 1" << Okno::PrzeniesienieDanych << 0;
+    QTest::newRow("print settings") << "JvNavPanelButton6" << u << "Ustawienia Przelewy" << "Opcje przelewów"
+                                    << Okno::UstawieniaPrzelew << 0;
+    QTest::newRow("numbering") << "JvNavPanelButton5" << u << "Ustawienia" << "" << Okno::Ustawienia << 0;
+    QTest::newRow("database") << "JvNavPanelButton9" << u << "Baza danych"
+                              << "Przeniesienie danych z Programu Blankor 1" << Okno::BazaDanych << 0;
+}
+
+void TestMainFrm::nawigacja()
+{
+    QFETCH(QString, przycisk);
+    QFETCH(QString, strona);
+    QFETCH(QString, napis);
+    QFETCH(QString, podpowiedz);
+    QFETCH(Okno, okno);
+    QFETCH(int, akcja);
+
+    ModulyTestowe m;
+    QList<Otwarcie> log;
+    Tmain_frm w(m.ctx, zapisujace(log));
+    w.show();
+
+    auto* b = w.findChild<QPushButton*>(przycisk);
+    QVERIFY(b);
+    QCOMPARE(b->text(), napis);
+    QCOMPARE(b->toolTip(), podpowiedz);
+    QCOMPARE(b->parentWidget()->windowTitle(), strona);
+    // Reached through its page.
+    const QString stronaObj = b->parentWidget()->objectName();
+    w.findChild<QPushButton*>(stronaObj + QStringLiteral("Wybor"))->click();
+    QVERIFY(b->isVisible());
+    b->click();
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log[0].okno, okno);
+    QCOMPARE(log[0].akcja, akcja);
+    QCOMPARE(log[0].owner, &w);
+}
+
+void TestMainFrm::menu_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("pozycja");
+    QTest::addColumn<Okno>("okno");
+    QTest::addColumn<int>("akcja");
+
+    QTest::newRow("bank") << "Przelewy" << "Bankowy - wystaw" << Okno::ListaPrzelewow << 1;
+    QTest::newRow("ZUS") << "Przelewy" << "Zus - wystaw" << Okno::ListaPrzelewow << 2;
+    QTest::newRow("tax") << "Przelewy" << "Podatkowy - wystaw" << Okno::ListaPrzelewow << 3;
+    QTest::newRow("list") << "Przelewy" << "Lista przelewów" << Okno::ListaPrzelewow << 0;
+    QTest::newRow("contractors") << "Kartoteki" << "Kontrahenci" << Okno::Kontrahenci << 0;
+    QTest::newRow("own companies") << "Kartoteki" << "Firmy własne" << Okno::FirmyWlasne << 0;
+    QTest::newRow("print settings") << "Ustawienia" << "Ustawienia przelewów" << Okno::UstawieniaPrzelew << 0;
+    QTest::newRow("import") << "Ustawienia" << "Przeniesienie danych z Blankor 1.2" << Okno::PrzeniesienieDanych << 0;
+    QTest::newRow("users") << "Ustawienia" << "Użytkownicy" << Okno::Uzytkownicy << 0;
+    QTest::newRow("database") << "Ustawienia" << "Baza danych" << Okno::BazaDanych << 0;
+    QTest::newRow("archive") << "Archiwizacja" << "" << Okno::Archiwum << 0;
+    QTest::newRow("about") << "Pomoc" << "O programie" << Okno::OProgramie << 0;
+}
+
+void TestMainFrm::menu()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, pozycja);
+    QFETCH(Okno, okno);
+    QFETCH(int, akcja);
+
+    ModulyTestowe m;
+    QList<Otwarcie> log;
+    Tmain_frm w(m.ctx, zapisujace(log));
+    QAction* a = akcjaMenu(w, menu, pozycja);
+    QVERIFY(a);
+    a->trigger();
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log[0].okno, okno);
+    QCOMPARE(log[0].akcja, akcja);
+}
+
+void TestMainFrm::escIZakoncz()
+{
+    ModulyTestowe m;
+    RecordingMessageService messages;
+    QList<Otwarcie> log;
+    Tmain_frm w(m.ctx, zapisujace(log));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY(messages.entries()[0].question);
+    QCOMPARE(messages.entries()[0].kind, MessageKind::Question);
+    QCOMPARE(messages.entries()[0].caption, QStringLiteral("Koniec programu"));
+    QCOMPARE(messages.entries()[0].text, QStringLiteral("Czy na pewno chcesz wyjść z programu ?"));
+    QVERIFY(w.isVisible());
+    QVERIFY(m.cn->jest_polaczenie());
+
+    messages.setNextAnswer(true);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!m.cn->jest_polaczenie());
+
+    // "Zakończ" asks nothing.
+    m.cn->polacz();
+    messages.clear();
+    Tmain_frm w2(m.ctx, zapisujace(log));
+    w2.show();
+    akcjaMenu(w2, QStringLiteral("Plik"), QStringLiteral("Zakończ"))->trigger();
+    QVERIFY(!w2.isVisible());
+    QVERIFY(messages.entries().isEmpty());
+    QVERIFY(!m.cn->jest_polaczenie());
+    QVERIFY(log.isEmpty());
+}
+
+void TestMainFrm::reklama_data()
+{
+    QTest::addColumn<QString>("tresc"); // null: no page at the address
+    QTest::addColumn<bool>("adres");
+    QTest::addColumn<bool>("widoczny");
+
+    QTest::newRow("no address set") << QString("<title>reklama_Blankor</title>") << false << false;
+    QTest::newRow("expected title") << QString("<html><head><title>reklama_Blankor</title></head>"
+                                               "<body><p>Nowości</p></body></html>") << true << true;
+    QTest::newRow("title in other letter case") << QString("<TITLE> REKLAMA_blankor </TITLE>x") << true << true;
+    QTest::newRow("another title") << QString("<title>Strona główna</title>") << true << false;
+    QTest::newRow("no title") << QString("<p>reklama_Blankor</p>") << true << false;
+    QTest::newRow("page cannot be loaded") << QString() << true << false;
+}
+
+void TestMainFrm::reklama()
+{
+    QFETCH(QString, tresc);
+    QFETCH(bool, adres);
+    QFETCH(bool, widoczny);
+
+    ModulyTestowe m;
+    const QString strona = m.tpf.path(QStringLiteral("reklama.php"));
+    if (!tresc.isNull()) {
+        QFile f(strona);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tresc.toUtf8());
+    }
+    if (adres)
+        zapiszAdres(m, QStringLiteral("adres_reklamy"), QUrl::fromLocalFile(strona).toString());
+
+    QList<Otwarcie> log;
+    Tmain_frm w(m.ctx, zapisujace(log));
+    auto* panel = w.findChild<QWidget*>(QStringLiteral("wwwPanel"));
+    QVERIFY(panel);
+    QVERIFY(!panel->isVisible());
+    w.show();
+    if (widoczny) {
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->width(), 270);
+        auto* www = w.findChild<QTextBrowser*>(QStringLiteral("WebBrowser1"));
+        QCOMPARE(www->height(), 450);
+        QVERIFY(www->toPlainText().contains(tresc.contains(QStringLiteral("Nowości")) ? QStringLiteral("Nowości")
+                                                                                     : QStringLiteral("x")));
+    } else {
+        QTest::qWait(200);
+        QVERIFY(!panel->isVisible());
+    }
+    // Nothing else changes.
+    QVERIFY(w.isVisible());
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("JvNavigationPane1"))->isVisible());
+}
+
+void TestMainFrm::adresWydawcy()
+{
+    ModulyTestowe m;
+    QList<Otwarcie> log;
+    {
+        Tmain_frm w(m.ctx, zapisujace(log));
+        w.show();
+        QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("Panel7"))->isVisible());
+    }
+    zapiszAdres(m, QStringLiteral("adres_www"), QStringLiteral(" https://www.example.com "));
+    Tmain_frm w(m.ctx, zapisujace(log));
+    w.show();
+    auto* panel7 = w.findChild<QPushButton*>(QStringLiteral("Panel7"));
+    QVERIFY(panel7->isVisible());
+    QCOMPARE(panel7->text(), QStringLiteral("https://www.example.com"));
+    QCOMPARE(panel7->toolTip(), QStringLiteral("Odwiedź nas w internecie"));
+}
+
+void TestMainFrm::oknaProgramu()
+{
+    ModulyTestowe m;
+    RecordingMessageService messages;
+    ScriptedDialogRunner runner;
+    Tmain_frm w(m.ctx, okna_programu(m.ctx));
+    w.show();
+
+    runner.expect([](QDialog& d) {
+        QCOMPARE(d.windowTitle(), QStringLiteral("About"));
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("ProductName"))->text(), QStringLiteral("Blankor 2017    "));
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Version"))->text(), wersja_programu());
+        d.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    });
+    akcjaMenu(w, QStringLiteral("Pomoc"), QStringLiteral("O programie"))->trigger();
+    akcjaMenu(w, QStringLiteral("Ustawienia"), QStringLiteral("Baza danych"))->trigger();
+    akcjaMenu(w, QStringLiteral("Ustawienia"), QStringLiteral("Użytkownicy"))->trigger();
+    QCOMPARE(runner.opened(), (QStringList{"frmAbout", "frmBazaDanych", "frmUzytkownicyMaster"}));
+    QVERIFY(messages.entries().isEmpty());
+}
+
+BLANKOR_TEST_MAIN(TestMainFrm)
+#include "tst_main_frm.moc"
