@@ -93,11 +93,16 @@ bool saveRecord(TdataWspolne& dw, const QString& table, const QString& counter, 
     int& key = keyOf(r, cols);
     if (key != 0)
         return ds.execSQL(updateSql(table, cols), updateValues(r, cols, st));
+    // The key and its row are written together: one commit per new row, and a failed insert
+    // gives its key back.
+    Transaction tx(ds);
+    if (!tx.isActive())
+        return false;
     const int id = dw.get_next_id(counter);
     if (id <= 0)
         return false;
     key = id;
-    if (!ds.execSQL(insertSql(table, cols), insertValues(r, cols, st))) {
+    if (!ds.execSQL(insertSql(table, cols), insertValues(r, cols, st)) || !tx.commit()) {
         key = 0;
         return false;
     }
