@@ -1,8 +1,10 @@
 // What every window reaches for the whole run: the program folder and the three long-lived
-// modules created at start-up (the connection, the dataset module, the record access module).
+// modules created at start-up (the connection, the dataset module, the record access module),
+// and the openers of windows that belong to other subsystems.
 #pragma once
 
 #include "domain/programfolder.h"
+#include "ui/okna.h"
 
 class TGlAdoCn_mod;
 class TGlAdoDs_mod;
@@ -15,4 +17,6 @@ struct AppContext {
     TGlAdoCn_mod* cn = nullptr;
     TGlAdoDs_mod* ds = nullptr;
     TdataWspolne* dw = nullptr;
+    // Windows of other subsystems (see okna.h).
+    OknaProgramu okna;
 };

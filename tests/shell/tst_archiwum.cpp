@@ -3,7 +3,7 @@
 // the folder setting kept when the window closes.
 #include "testsupport.h"
 
-#include "shellbaza_support.h"
+#include "modulytestowe.h"
 
 #include "domain/inifile.h"
 #include "domain/lockfile.h"

@@ -1,7 +1,7 @@
 // The login dialog on a real database: which login and password pairs open the program and
 // what the user is told otherwise, its keys, and the login name remembered between starts.
 #include "testsupport.h"
-#include "shellbaza_support.h"
+#include "modulytestowe.h"
 
 #include "domain/inifile.h"
 #include "shell/frmuzytkownicylogowanie.h"

@@ -2,7 +2,7 @@
 // the menu opening its window, Esc and "Zakończ", the advertisement panel and the publisher's
 // address, and the windows the program registers.
 #include "testsupport.h"
-#include "shellbaza_support.h"
+#include "modulytestowe.h"
 
 #include "domain/inifile.h"
 #include "domain/platform.h"

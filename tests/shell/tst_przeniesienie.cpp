@@ -3,7 +3,7 @@
 // window gives for an empty path, an unreadable file and a refused question.
 #include "testsupport.h"
 
-#include "shellbaza_support.h"
+#include "modulytestowe.h"
 
 #include "shell/frmprzeniesieniedanych.h"
 #include "store/connection.h"

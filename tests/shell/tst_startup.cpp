@@ -2,7 +2,7 @@
 // end the program with a non-zero status and no main window), and a login that reaches the main
 // window with the user in its status bar.
 #include "testsupport.h"
-#include "shellbaza_support.h"
+#include "modulytestowe.h"
 
 #include "domain/inifile.h"
 #include "domain/platform.h"

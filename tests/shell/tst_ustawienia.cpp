@@ -3,7 +3,7 @@
 // the empty list, a failed store, and the workstation number in faktura.ini.
 #include "testsupport.h"
 
-#include "shellbaza_support.h"
+#include "modulytestowe.h"
 
 #include "domain/inifile.h"
 #include "shell/ustawienia_frm.h"

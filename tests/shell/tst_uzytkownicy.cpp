@@ -2,7 +2,7 @@
 // cannot be deleted, a new user cannot take an existing login, passwords are stored hashed,
 // and the old-password check respects letter case while the login does not.
 #include "testsupport.h"
-#include "shellbaza_support.h"
+#include "modulytestowe.h"
 
 #include "shell/frmuzytkownicydetail.h"
 #include "shell/frmuzytkownicymaster.h"

@@ -1,4 +1,4 @@
-#include "shellbaza_support.h"
+#include "modulytestowe.h"
 
 #include "store/connection.h"
 #include "store/dataset.h"

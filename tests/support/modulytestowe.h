@@ -1,4 +1,4 @@
-// Shell tests: a private program folder with a copy of the empty database and the three
+// Window tests: a private program folder with a copy of the empty database and the three
 // long-lived modules open on it, as start-up leaves them.
 #pragma once
 
