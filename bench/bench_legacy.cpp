@@ -1,14 +1,24 @@
 // Reading a legacy Access database whole: every row of every table of the large 2010 fixture
 // (10 000 transfers, 2 000 contractors) through AccessFile, against libmdb alone reading the
-// same rows with every column bound, as mdb-export does.
+// same rows with every column bound, as mdb-export does. Then what Blankor does at start with
+// such a file: the conversion into the engine's format and the upgrade from version 17 to 46,
+// against the same libmdb read.
 //   bench_legacy [path of v2010_large_przDb.mdb]
 #include "harness.h"
 
 #include "legacy/accessfile.h"
+#include "legacy/konwersja.h"
+#include "store/connection.h"
+#include "store/dataset.h"
+#include "store/datawspolne.h"
+#include "store/reporter.h"
+#include "store/upgrade.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <glib.h>
 // glib first: mdbtools.h uses its types.
@@ -80,6 +90,41 @@ qint64 readAllThroughLibmdb(const QString& path)
     return cells;
 }
 
+// One start on a fresh copy of the file: conversion, then the connection, the modules and the
+// upgrade to 46. The time in ms, or -1 when something failed.
+double convertAndUpgradeMs(const QString& fixture)
+{
+    QTemporaryDir dir;
+    const ProgramFolder folder(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    const QString path = folder.defaultDatabasePath();
+    if (!QFile::copy(fixture, path))
+        return -1;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    QElapsedTimer timer;
+    timer.start();
+    const WynikKonwersji wynik = przeksztalc_baze_access(path, nazwa_kopii_zapasowej(path));
+    if (!wynik.ok) {
+        std::fprintf(stderr, "bench_legacy: %s\n", qPrintable(wynik.blad));
+        return -1;
+    }
+    RecordingReporter reporter;
+    TGlAdoCn_mod cn(folder, &reporter);
+    if (!cn.jest_polaczenie())
+        return -1;
+    TGlAdoDs_mod ds(cn, &reporter, folder);
+    TdataWspolne dw(ds);
+    const int version = uruchom_aktualizacje(ds, dw, folder);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (version != SchemaUpgrade::TargetVersion || !reporter.statements.isEmpty()) {
+        std::fprintf(stderr, "bench_legacy: upgrade reached %d, %d statements failed\n", version,
+                     int(reporter.statements.size()));
+        return -1;
+    }
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -100,6 +145,16 @@ int main(int argc, char* argv[])
         return 1;
     }
     bench::reportWithBaseline("legacy_read_all", oursMs, rawMs, "ms");
+
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) {
+        const double ms = convertAndUpgradeMs(path);
+        if (ms < 0)
+            return 1;
+        runs.push_back(ms);
+    }
+    std::sort(runs.begin(), runs.end());
+    bench::reportWithBaseline("legacy_convert_upgrade", runs[runs.size() / 2], rawMs, "ms");
     bench::report("legacy_peak_memory", bench::peakMemoryMb(), "MB");
     return 0;
 }

@@ -1,15 +1,18 @@
-// Migralon: carries a database of the previous program generation over.
+// Migralon: carries the database of the 2010 program generation over to the 2017 one. It takes
+// no arguments and keeps no settings of its own; everything it works with lies around the
+// folder of its program file.
+#include "domain/programfolder.h"
+#include "migrator/kreator.h"
+
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Migralon"));
-    w.resize(640, 480);
-    w.show();
+
+    TKreatorMainForm okno(ProgramFolder::ofExecutable().root());
+    okno.show();
     return app.exec();
 }

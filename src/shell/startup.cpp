@@ -2,9 +2,13 @@
 
 #include "frmuzytkownicylogowanie.h"
 #include "main_frm.h"
+#include "domain/inifile.h"
+#include "legacy/accessrowsource.h"
+#include "legacy/konwersja.h"
 #include "store/connection.h"
 #include "store/dataset.h"
 #include "store/datawspolne.h"
+#include "store/sqliteengine.h"
 #include "store/upgrade.h"
 #include "ui/dialogrunner.h"
 #include "ui/messageservice.h"
@@ -18,6 +22,44 @@
 void ustaw_formaty_programu()
 {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+namespace {
+
+// The file the connection will open, found by the connection's own rule.
+QString sciezkaBazy(const ProgramFolder& folder)
+{
+    QString path = czytaj_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("program"),
+                              QStringLiteral("sciezka_bazy"), folder.defaultDatabasePath());
+    if (!path.isEmpty() && QDir::isRelativePath(path))
+        path = QDir(folder.root()).absoluteFilePath(path);
+    return path;
+}
+
+} // namespace
+
+bool przeksztalc_baze_access_przy_starcie(const ProgramFolder& folder)
+{
+    const QString path = sciezkaBazy(folder);
+    if (path.isEmpty() || sqliteengine::inspectFile(path).kind != sqliteengine::FileKind::Access)
+        return true;
+
+    const QString kopia = nazwa_kopii_zapasowej(path);
+    MessageService::info(nullptr,
+                         QStringLiteral("Baza danych %1 jest w formacie programu Access. Zostanie przekształcona do "
+                                        "formatu tej wersji programu, a oryginalny plik zostanie zachowany jako %2.")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kopia)));
+    const bool kursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (kursor)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WynikKonwersji wynik = przeksztalc_baze_access(path, kopia);
+    if (kursor)
+        QApplication::restoreOverrideCursor();
+    if (!wynik.ok) {
+        MessageService::error(nullptr, wynik.blad);
+        return false;
+    }
+    return true;
 }
 
 Startup::Startup(const ProgramFolder& folder)
@@ -40,6 +82,14 @@ int Startup::start()
     ustaw_formaty_programu();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         zastosuj_styl(*app);
+    zarejestruj_odczyt_access();
+
+    // A database of an earlier generation is converted first; the upgrade below then carries
+    // it on from the version it had. A failed conversion ends the start like a failed connection.
+    if (!przeksztalc_baze_access_przy_starcie(m_folder)) {
+        MessageService::error(nullptr, QStringLiteral("Nie połączono"));
+        return BrakPolaczenia;
+    }
 
     m_cn = std::make_unique<TGlAdoCn_mod>(m_folder, &m_reporter);
     m_ctx.cn = m_cn.get();

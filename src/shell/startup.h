@@ -1,6 +1,7 @@
-// Start-up of Blankor: formats and style, the connection, the dataset and record access
-// modules, the schema upgrade, the login, the two per-user values, then the main window.
-// A failed connection or a cancelled login ends the program before any window is shown.
+// Start-up of Blankor: formats and style, converting an Access database of an earlier generation,
+// the connection, the dataset and record access modules, the schema upgrade, the login, the two
+// per-user values, then the main window. A failed connection or a cancelled login ends the program
+// before any window is shown.
 #pragma once
 
 #include "domain/programfolder.h"
@@ -45,6 +46,11 @@ private:
     std::unique_ptr<Tmain_frm> m_main;
     bool m_przekroczenieLogowan = false;
 };
+
+// When the database file is an Access file of an earlier generation: tells the user, converts
+// it in place (the original kept beside it as a dated backup). False, with the reason shown,
+// when the conversion failed; the original is then untouched.
+bool przeksztalc_baze_access_przy_starcie(const ProgramFolder& folder);
 
 // The settings every window relies on: Polish number and date forms (decimal comma; dates are
 // shown as yyyy-MM-dd by each window).

@@ -28,9 +28,20 @@ bool identyfikator(const QString& name)
     return true;
 }
 
+LegacyOpener& accessOpener()
+{
+    static LegacyOpener opener;
+    return opener;
+}
+
 } // namespace
 
 LegacyRowSource::~LegacyRowSource() = default;
+
+void registerLegacyOpener(LegacyOpener opener)
+{
+    accessOpener() = std::move(opener);
+}
 
 SqliteLegacySource::SqliteLegacySource(const QString& path)
     : m_connection(nowaNazwaPolaczenia())
@@ -79,10 +90,16 @@ std::optional<QList<QVariantMap>> SqliteLegacySource::rows(const QString& table,
 
 std::unique_ptr<LegacyRowSource> openLegacySource(const QString& path)
 {
-    if (sqliteengine::inspectFile(path).kind == sqliteengine::FileKind::SQLite) {
+    switch (sqliteengine::inspectFile(path).kind) {
+    case sqliteengine::FileKind::SQLite: {
         auto src = std::make_unique<SqliteLegacySource>(path);
         if (src->isOpen())
             return src;
+        return nullptr;
     }
-    return nullptr;
+    case sqliteengine::FileKind::Access:
+        return accessOpener() ? accessOpener()(path) : nullptr;
+    default:
+        return nullptr;
+    }
 }

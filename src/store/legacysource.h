@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,13 @@ private:
     bool m_open = false;
 };
 
+// Opens an Access file as a row source; nullptr when it cannot be read. The store does not read
+// Access files itself: the program registers the reader at start (src/legacy).
+using LegacyOpener = std::function<std::unique_ptr<LegacyRowSource>(const QString& path)>;
+// Replaces the reader; an empty function removes it.
+void registerLegacyOpener(LegacyOpener opener);
+
 // The row source for an old database file, chosen by its first bytes; nullptr when the file is
-// missing, damaged or of a format that cannot be read (yet).
+// missing, damaged or of a format that cannot be read (an Access file while no reader is
+// registered).
 std::unique_ptr<LegacyRowSource> openLegacySource(const QString& path);

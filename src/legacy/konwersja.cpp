@@ -1,0 +1,411 @@
+#include "konwersja.h"
+
+#include "accessfile.h"
+
+#include "domain/lockfile.h"
+#include "domain/money.h"
+#include "store/schema.h"
+#include "store/sqliteengine.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <optional>
+
+namespace {
+
+void ustawBlad(QString* blad, const QString& tekst)
+{
+    if (blad)
+        *blad = tekst;
+}
+
+// Names come from the file: always quoted, never pasted bare.
+QString nazwa(const QString& identyfikator)
+{
+    return u'"' + QString(identyfikator).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The Access type as the upgrade's DDL names it, so one mapping (schema.h) gives the engine's type.
+QString typAccess(const AccessColumn& c)
+{
+    using T = AccessColumn::Type;
+    switch (c.type) {
+    case T::Integer: return QStringLiteral("integer");
+    case T::Byte: return QStringLiteral("byte");
+    case T::Boolean: return QStringLiteral("yesno");
+    case T::Currency: return QStringLiteral("currency");
+    case T::Double: return QStringLiteral("double");
+    case T::DateTime: return QStringLiteral("datetime");
+    case T::Text: return QStringLiteral("text(%1)").arg(c.size);
+    case T::Memo: return QStringLiteral("memo");
+    case T::Other: break;
+    }
+    return {};
+}
+
+enum class Postac { Zwykla, Data };
+
+struct Kolumna {
+    AccessColumn access;
+    Postac postac = Postac::Zwykla;
+};
+
+QString createTable(const QString& tabela, const QList<Kolumna>& kolumny, const std::optional<QStringList>& klucz)
+{
+    const bool kluczJedenZ = klucz && klucz->size() == 1;
+    QStringList defs;
+    for (const Kolumna& k : kolumny) {
+        // Binary and the rarer kinds keep no declared type: the engine stores them as given.
+        const QString typ = schema::accessTypeToEngine(typAccess(k.access));
+        QString def = nazwa(k.access.name);
+        if (!typ.isEmpty())
+            def += u' ' + typ;
+        if (kluczJedenZ && klucz->first().compare(k.access.name, Qt::CaseInsensitive) == 0)
+            def += QStringLiteral(" NOT NULL PRIMARY KEY");
+        defs << def;
+    }
+    if (klucz && klucz->size() > 1) {
+        QStringList nazwy;
+        for (const QString& c : *klucz)
+            nazwy << nazwa(c);
+        defs << QStringLiteral("PRIMARY KEY (%1)").arg(nazwy.join(QStringLiteral(", ")));
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(nazwa(tabela), defs.join(QStringLiteral(", ")));
+}
+
+void wiazTekst(sqlite3_stmt* stmt, int i, const QString& t)
+{
+    sqlite3_bind_text16(stmt, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+}
+
+// Two digits of a date or time part, written without the locale machinery.
+void dwieCyfry(char16_t* p, int v)
+{
+    p[0] = char16_t(u'0' + v / 10);
+    p[1] = char16_t(u'0' + v % 10);
+}
+
+// 'yyyy-MM-dd' or 'yyyy-MM-dd HH:mm:ss'.
+void wiazDate(sqlite3_stmt* stmt, int i, const QDateTime& dt, Postac postac)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
+        sqlite3_bind_null(stmt, i);
+        return;
+    }
+    char16_t buf[19];
+    dwieCyfry(buf, d.year() / 100);
+    dwieCyfry(buf + 2, d.year() % 100);
+    buf[4] = u'-';
+    dwieCyfry(buf + 5, d.month());
+    buf[7] = u'-';
+    dwieCyfry(buf + 8, d.day());
+    // A date column keeps its time only when there is one: nothing is lost, and the usual
+    // dates compare with the program's own 'yyyy-MM-dd'.
+    int dlugosc = 10;
+    if (postac != Postac::Data || t != QTime(0, 0)) {
+        buf[10] = u' ';
+        dwieCyfry(buf + 11, t.hour());
+        buf[13] = u':';
+        dwieCyfry(buf + 14, t.minute());
+        buf[16] = u':';
+        dwieCyfry(buf + 17, t.second());
+        dlugosc = 19;
+    }
+    sqlite3_bind_text16(stmt, i, buf, dlugosc * 2, SQLITE_TRANSIENT);
+}
+
+void wiaz(sqlite3_stmt* stmt, int i, const QVariant& v, Postac postac)
+{
+    if (!v.isValid()) {
+        sqlite3_bind_null(stmt, i);
+        return;
+    }
+    if (v.metaType() == QMetaType::fromType<Money>()) {
+        sqlite3_bind_int64(stmt, i, v.value<Money>().raw());
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        sqlite3_bind_int64(stmt, i, v.toInt());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, i, v.toDouble());
+        break;
+    case QMetaType::QDateTime:
+        wiazDate(stmt, i, v.toDateTime(), postac);
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QString:
+        wiazTekst(stmt, i, *static_cast<const QString*>(v.constData()));
+        break;
+    default:
+        wiazTekst(stmt, i, v.toString());
+        break;
+    }
+}
+
+sqlite3* uchwyt(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+QString bladSqlite(sqlite3* h)
+{
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("brak połączenia z plikiem");
+}
+
+QString nowaNazwaPolaczenia()
+{
+    static QAtomicInt licznik;
+    return QStringLiteral("blankor_konwersja_%1").arg(licznik.fetchAndAddRelaxed(1) + 1);
+}
+
+// The key the table gets: the Access file's own, or else the program's key for a table it
+// knows (files of 2010 kept keys on a few tables only).
+std::optional<QStringList> kluczTabeli(const AccessFile& zrodlo, const QString& tabela)
+{
+    if (auto klucz = zrodlo.primaryKey(tabela))
+        return klucz;
+    const schema::Table* znana = schema::table(tabela);
+    const schema::Column* kolumna = znana ? znana->keyColumn() : nullptr;
+    if (kolumna && zrodlo.columnIndex(tabela, kolumna->name) >= 0)
+        return QStringList{kolumna->name};
+    return std::nullopt;
+}
+
+enum class Kopia { Gotowa, BladKlucza, Blad };
+
+Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::optional<QStringList>& klucz,
+                   QSqlDatabase& db, QString* blad)
+{
+    const schema::Table* znana = schema::table(tabela);
+    QList<Kolumna> kolumny;
+    for (const AccessColumn& c : zrodlo.columns(tabela)) {
+        Kolumna k{c};
+        if (znana) {
+            const schema::Column* sc = znana->column(c.name);
+            if (sc && sc->type == schema::ColumnType::Date)
+                k.postac = Postac::Data;
+        }
+        kolumny << k;
+    }
+
+    QSqlQuery q(db);
+    if (!q.exec(createTable(tabela, kolumny, klucz))) {
+        ustawBlad(blad, QStringLiteral("Nie można utworzyć tabeli %1: %2").arg(tabela, q.lastError().text()));
+        return Kopia::Blad;
+    }
+    QStringList nazwy, znaki;
+    for (const Kolumna& k : kolumny) {
+        nazwy << nazwa(k.access.name);
+        znaki << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(nazwa(tabela), nazwy.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", ")));
+    // The engine's own statement interface: through Qt SQL every bound value is copied and
+    // looked up by name, which costs more than reading the Access file.
+    sqlite3* h = uchwyt(db);
+    sqlite3_stmt* stmt = nullptr;
+    if (!h || sqlite3_prepare16_v2(h, insert.utf16(), -1, &stmt, nullptr) != SQLITE_OK) {
+        ustawBlad(blad, QStringLiteral("Nie można przenieść tabeli %1: %2").arg(tabela, bladSqlite(h)));
+        sqlite3_finalize(stmt);
+        return Kopia::Blad;
+    }
+    int kodBledu = SQLITE_OK;
+    QString bladOdczytu;
+    const qsizetype ile = kolumny.size();
+    const bool przeczytano = zrodlo.readRows(
+        tabela,
+        [&](const QVariantList& wiersz) {
+            for (qsizetype i = 0; i < ile; ++i)
+                wiaz(stmt, int(i) + 1, wiersz.at(i), kolumny.at(i).postac);
+            kodBledu = sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            return kodBledu == SQLITE_DONE;
+        },
+        &bladOdczytu);
+    const QString komunikatSilnika = bladSqlite(h);
+    sqlite3_finalize(stmt);
+    if (!przeczytano) {
+        ustawBlad(blad, bladOdczytu);
+        return Kopia::Blad;
+    }
+    if (kodBledu != SQLITE_DONE && kodBledu != SQLITE_OK) {
+        ustawBlad(blad, QStringLiteral("Nie można przenieść tabeli %1: %2").arg(tabela, komunikatSilnika));
+        // A key repeated or empty.
+        return (kodBledu & 0xff) == SQLITE_CONSTRAINT ? Kopia::BladKlucza : Kopia::Blad;
+    }
+    return Kopia::Gotowa;
+}
+
+bool kopiujTabele(const AccessFile& zrodlo, const QString& tabela, QSqlDatabase& db, QString* blad)
+{
+    const std::optional<QStringList> klucz = kluczTabeli(zrodlo, tabela);
+    const Kopia wynik = kopiujTabele(zrodlo, tabela, klucz, db, blad);
+    if (wynik != Kopia::BladKlucza || zrodlo.primaryKey(tabela))
+        return wynik == Kopia::Gotowa;
+    // The program's key does not fit the old rows (a key repeated): keep the rows, not the key.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("DROP TABLE %1").arg(nazwa(tabela)))) {
+        ustawBlad(blad, q.lastError().text());
+        return false;
+    }
+    return kopiujTabele(zrodlo, tabela, std::nullopt, db, blad) == Kopia::Gotowa;
+}
+
+// The new file is not in use until it is renamed into place, so a journal protects nothing:
+// a conversion cut short leaves only a temporary file, thrown away by the next one. The
+// commit still writes the file through to the disk before the rename.
+bool bezDziennika(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA journal_mode=OFF")) && q.exec(QStringLiteral("PRAGMA synchronous=FULL"))
+        && q.exec(QStringLiteral("PRAGMA cache_size=-32768"));
+}
+
+int wersjaBazy(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT ver_nbint FROM tb_verdb WHERE ver_id = 1")))
+        return 0;
+    int wersja = 0;
+    while (q.next())
+        wersja = q.value(0).toInt();
+    return wersja;
+}
+
+} // namespace
+
+bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QString* blad)
+{
+    if (QFileInfo::exists(cel)) {
+        ustawBlad(blad, QStringLiteral("Plik %1 już istnieje.").arg(QDir::toNativeSeparators(cel)));
+        return false;
+    }
+    const QString polaczenie = nowaNazwaPolaczenia();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), polaczenie);
+        QString why;
+        if (!sqliteengine::open(db, cel, sqliteengine::OpenMode::CreateNew, &why)) {
+            ustawBlad(blad, QStringLiteral("Nie można utworzyć pliku %1: %2").arg(QDir::toNativeSeparators(cel), why));
+        } else if (!bezDziennika(db) || !db.transaction()) {
+            ustawBlad(blad, db.lastError().text());
+        } else {
+            ok = true;
+            for (const QString& tabela : zrodlo.tables()) {
+                if (!kopiujTabele(zrodlo, tabela, db, blad)) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (ok && !db.commit()) {
+                ustawBlad(blad, db.lastError().text());
+                ok = false;
+            }
+            if (!ok)
+                db.rollback();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(polaczenie);
+    if (!ok) {
+        QFile::remove(cel);
+        QFile::remove(cel + QStringLiteral("-journal"));
+    }
+    return ok;
+}
+
+QString nazwa_kopii_zapasowej(const QString& sciezka, const QDateTime& kiedy)
+{
+    const QFileInfo fi(sciezka);
+    const QString baza = fi.completeBaseName() + u'_' + kiedy.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+    const QString rozszerzenie = (fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix()) + QStringLiteral(".bak");
+    const QDir katalog = fi.absoluteDir();
+    QString kandydat = katalog.absoluteFilePath(baza + rozszerzenie);
+    for (int n = 2; QFileInfo::exists(kandydat); ++n)
+        kandydat = katalog.absoluteFilePath(baza + u'_' + QString::number(n) + rozszerzenie);
+    return kandydat;
+}
+
+WynikKonwersji przeksztalc_baze_access(const QString& sciezka, const QString& kopia)
+{
+    WynikKonwersji wynik;
+    const QString pokaz = QDir::toNativeSeparators(sciezka);
+    if (LockFile::state(sciezka) == LockFile::State::Live) {
+        wynik.blad = QStringLiteral("Baza danych %1 jest otwarta w innym programie (plik %2). Zamknij ten program; "
+                                    "jeśli żaden program jej nie używa, usuń plik %2.")
+                         .arg(pokaz, QDir::toNativeSeparators(LockFile::lockPathFor(sciezka)));
+        return wynik;
+    }
+    QString blad;
+    auto zrodlo = AccessFile::open(sciezka, &blad);
+    if (!zrodlo) {
+        wynik.blad = blad;
+        return wynik;
+    }
+    if (!zrodlo->hasTable(QStringLiteral("kartoteka"))) {
+        wynik.blad = QStringLiteral("Plik %1 nie jest bazą danych programu Blankor (brak tabeli kartoteka).").arg(pokaz);
+        return wynik;
+    }
+    if (kopia.isEmpty() || QFileInfo::exists(kopia)) {
+        wynik.blad = QStringLiteral("Plik kopii %1 już istnieje.").arg(QDir::toNativeSeparators(kopia));
+        return wynik;
+    }
+
+    const QString tymczasowy = sciezka + QStringLiteral(".konwersja.tmp");
+    // Left by a conversion that was cut short: never a database in use.
+    QFile::remove(tymczasowy);
+    QFile::remove(tymczasowy + QStringLiteral("-journal"));
+    if (!konwertuj_access_do_sqlite(*zrodlo, tymczasowy, &blad)) {
+        wynik.blad = QStringLiteral("Nie udało się przekształcić bazy danych %1: %2").arg(pokaz, blad);
+        return wynik;
+    }
+    zrodlo.reset();
+
+    {
+        const QString polaczenie = nowaNazwaPolaczenia();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), polaczenie);
+            if (sqliteengine::open(db, tymczasowy, sqliteengine::OpenMode::ExistingOnly))
+                wynik.wersja = wersjaBazy(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(polaczenie);
+    }
+
+    if (!QFile::rename(sciezka, kopia)) {
+        QFile::remove(tymczasowy);
+        wynik.blad = QStringLiteral("Nie można zachować oryginału bazy danych %1 jako %2.")
+                         .arg(pokaz, QDir::toNativeSeparators(kopia));
+        return wynik;
+    }
+    if (!QFile::rename(tymczasowy, sciezka)) {
+        QFile::rename(kopia, sciezka);
+        QFile::remove(tymczasowy);
+        wynik.blad = QStringLiteral("Nie można zapisać przekształconej bazy danych jako %1.").arg(pokaz);
+        return wynik;
+    }
+    wynik.ok = true;
+    wynik.kopia = kopia;
+    return wynik;
+}

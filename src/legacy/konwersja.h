@@ -1,0 +1,33 @@
+// Conversion of an Access database of an earlier program generation into the engine's own
+// format: every table (those the program no longer knows too), every column and every row,
+// with the schema version it had, so the ordinary upgrade carries it on from there.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class AccessFile;
+
+// Writes the whole Access database into a new file `cel` (which must not exist), in one
+// transaction: money exact in ten-thousandths, date-times as 'yyyy-MM-dd HH:mm:ss' text (a
+// date column of the program's schema as 'yyyy-MM-dd' while the time is midnight), primary
+// keys kept. False with the reason in *blad (Polish); `cel` is then removed.
+bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QString* blad = nullptr);
+
+// The name the original keeps beside the converted file: "przDB.mdb" → "przDB_2026-12-13_1230.mdb.bak",
+// with "_2", "_3" … before the extension when that name is taken already.
+QString nazwa_kopii_zapasowej(const QString& sciezka, const QDateTime& kiedy = QDateTime::currentDateTime());
+
+struct WynikKonwersji {
+    bool ok = false;
+    QString blad;    // for the user, when !ok
+    QString kopia;   // where the Access original now lies
+    int wersja = 0;  // schema version the file had (0 when it kept none)
+};
+
+// Converts the Access database at `sciezka` in place: written to a temporary file first, then
+// the original is renamed to `kopia` (a name from nazwa_kopii_zapasowej that must not exist)
+// and the new file takes the original's name. On any failure the original stays as it was.
+// Refused while another program holds the file open (its lock file is live) and for an
+// Access file without the transfers table, which is no database of this program.
+WynikKonwersji przeksztalc_baze_access(const QString& sciezka, const QString& kopia);

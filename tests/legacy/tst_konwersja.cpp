@@ -1,0 +1,264 @@
+// Conversion of a 2010 Access database into the engine's format and the upgrade after it: every
+// row and field of the real fixture survives; a failed conversion leaves the original as it was.
+#include "testsupport.h"
+
+#include "domain/lockfile.h"
+#include "legacy/accessfile.h"
+#include "legacy/konwersja.h"
+#include "store/connection.h"
+#include "store/dataset.h"
+#include "store/datawspolne.h"
+#include "store/reporter.h"
+#include "store/schema.h"
+#include "store/sqliteengine.h"
+#include "store/upgrade.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(BLANKOR_FIXTURES_DIR "/legacy/") + name;
+}
+
+QByteArray bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// The program's database file in a fresh program folder, holding a copy of the fixture.
+QString placeFixture(const TestProgramFolder& tpf, const QString& name)
+{
+    const QString path = ProgramFolder(tpf.root()).defaultDatabasePath();
+    if (!writeBytes(path, bytes(fixture(name))))
+        return {};
+    return path;
+}
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+// An Access value and the stored one mean the same thing.
+bool sameValue(const AccessColumn& c, const QVariant& access, const QVariant& stored, QString* why)
+{
+    using T = AccessColumn::Type;
+    bool same = false;
+    switch (c.type) {
+    case T::Currency:
+        same = access.isValid() ? !stored.isNull() && sqliteengine::moneyFromEngine(stored) == access.value<Money>()
+                                : stored.isNull();
+        break;
+    case T::DateTime:
+        same = access.isValid() ? sqliteengine::dateTimeFromEngine(stored) == access.toDateTime() : stored.isNull();
+        break;
+    case T::Text:
+    case T::Memo:
+        // NULL and "" are one value in the Access reader; either is fine as long as the text is.
+        same = stored.toString() == access.toString();
+        break;
+    default:
+        same = access.isValid() ? !stored.isNull() && stored.toLongLong() == access.toLongLong() : stored.isNull();
+        break;
+    }
+    if (!same && why)
+        *why = QStringLiteral("%1: Access %2, stored %3").arg(c.name, access.toString(), stored.toString());
+    return same;
+}
+
+} // namespace
+
+class TestKonwersja : public QObject {
+    Q_OBJECT
+private slots:
+    void everyRowAndFieldSurvivesConversionAndUpgrade();
+    void tablesUnknownToTheProgramAreCopied();
+    void failedConversionLeavesTheOriginal_data();
+    void failedConversionLeavesTheOriginal();
+    void backupNameNeverOverwrites();
+};
+
+void TestKonwersja::everyRowAndFieldSurvivesConversionAndUpgrade()
+{
+    TestProgramFolder tpf;
+    const ProgramFolder folder(tpf.root());
+    const QString path = placeFixture(tpf, QStringLiteral("v2010_przDb.mdb"));
+    QVERIFY(!path.isEmpty());
+
+    const QString kopia = nazwa_kopii_zapasowej(path, QDateTime(QDate(2026, 12, 13), QTime(12, 30)));
+    QCOMPARE(QFileInfo(kopia).fileName(), QStringLiteral("przDB_2026-12-13_1230.mdb.bak"));
+    const WynikKonwersji wynik = przeksztalc_baze_access(path, kopia);
+    QVERIFY2(wynik.ok, qPrintable(wynik.blad));
+    QCOMPARE(wynik.wersja, 17);
+    QCOMPARE(wynik.kopia, kopia);
+    // The original lies beside, byte for byte; the converted file took its name; nothing else.
+    QCOMPARE(bytes(kopia), bytes(fixture(QStringLiteral("v2010_przDb.mdb"))));
+    QCOMPARE(sqliteengine::inspectFile(path).kind, sqliteengine::FileKind::SQLite);
+    QCOMPARE(filesIn(folder.dataDir()), (QStringList{QFileInfo(path).fileName(), QFileInfo(kopia).fileName()}));
+
+    RecordingReporter reporter;
+    TGlAdoCn_mod cn(folder, &reporter);
+    QVERIFY(cn.jest_polaczenie());
+    TGlAdoDs_mod ds(cn, &reporter, folder);
+    TdataWspolne dw(ds);
+    QCOMPARE(uruchom_aktualizacje(ds, dw, folder), 46);
+    QCOMPARE(reporter.statements, QStringList());
+    const QSqlDatabase db = cn.get_glCn();
+    const QStringList differences = schema::schemaDifferences(schema::describeDatabase(db), schema::describeSchema());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
+
+    // Every Access row, field by field, in the upgraded database.
+    auto access = AccessFile::open(kopia);
+    QVERIFY(access);
+    QCOMPARE(access->tables().size(), 12);
+    for (const QString& table : access->tables()) {
+        const QList<AccessColumn> columns = access->columns(table);
+        QList<QVariantList> expected;
+        QVERIFY(access->readRows(table, [&](const QVariantList& row) {
+            expected.append(row);
+            return true;
+        }));
+        // Keyed tables (their own key or the program's) come back in key order, the others in
+        // the order they were stored.
+        QString key = access->primaryKey(table) ? access->primaryKey(table)->first() : QString();
+        if (key.isEmpty() && schema::table(table) && schema::table(table)->keyColumn())
+            key = schema::table(table)->keyColumn()->name;
+        if (!key.isEmpty()) {
+            const int k = access->columnIndex(table, key);
+            std::stable_sort(expected.begin(), expected.end(),
+                             [k](const QVariantList& a, const QVariantList& b) { return a.at(k).toLongLong() < b.at(k).toLongLong(); });
+        }
+        QStringList names;
+        for (const AccessColumn& c : columns)
+            names << u'"' + c.name + u'"';
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(u','), table)));
+        int n = 0;
+        for (; q.next() && n < expected.size(); ++n) {
+            for (int i = 0; i < columns.size(); ++i) {
+                QVariant want = expected.at(n).at(i);
+                if (table == u"tb_verdb" && columns.at(i).name == u"ver_nbint")
+                    want = 46; // the one value the upgrade is there to change
+                QString why;
+                QVERIFY2(sameValue(columns.at(i), want, q.value(i), &why),
+                         qPrintable(QStringLiteral("%1 row %2, %3").arg(table).arg(n).arg(why)));
+            }
+        }
+        QCOMPARE(n, int(expected.size()));
+        // Only the counters gain rows (for the users and the accounts the upgrade adds).
+        if (table != u"tb_key")
+            QVERIFY2(!q.next(), qPrintable(table));
+    }
+
+    // The values the format makes hard, through the program's own reader.
+    const TPrzelew p23 = dw.get_przelew_for_id(23);
+    QCOMPARE(p23.data, QDateTime(QDate(2014, 3, 15), QTime(14, 37, 21)));
+    QCOMPARE(p23.tytulem, QStringLiteral("Wynagrodzenie za luty 2014"));
+    const TPrzelew p12 = dw.get_przelew_for_id(12);
+    QCOMPARE(p12.kwota_money, *Money::parse(QStringLiteral("21474836,47")));
+    QCOMPARE(p12.data.date(), QDate(2012, 2, 20));
+    QCOMPARE(dw.get_przelew_for_id(11).tytulem, QStringLiteral("Zwrot nadpłaty – część 1/2 dla Kowalski i S'ka"));
+
+    // The upgrade moved the accounts out of the party rows, the second one the default of 8.
+    QList<TRachBank> konta;
+    QCOMPARE(dw.get_rachbank_where(konta, QStringLiteral("WHERE rach_kontrah_id = ? ORDER BY rach_id"),
+                                   TdataWspolne::RachunkiKontrahentow, {8}),
+             2);
+    QCOMPARE(konta.at(1).rach_rachunek, QStringLiteral("98 1160 2202 0000 0000 7770 2345"));
+    QCOMPARE(konta.at(1).rach_domyslny, 1);
+    QCOMPARE(konta.at(0).rach_domyslny, 0);
+    QCOMPARE(dw.get_rachbank_where(konta, QString(), TdataWspolne::RachunkiKontrahentow), 5);
+    QCOMPARE(dw.get_rachbank_where(konta, QString(), TdataWspolne::RachunkiFirm), 3);
+}
+
+void TestKonwersja::tablesUnknownToTheProgramAreCopied()
+{
+    QTemporaryDir dir;
+    auto access = AccessFile::open(fixture(QStringLiteral("empty_not_przdb.mdb")));
+    QVERIFY(access);
+    const QString cel = dir.filePath(QStringLiteral("x.db"));
+    QString blad;
+    QVERIFY2(konwertuj_access_do_sqlite(*access, cel, &blad), qPrintable(blad));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foo"));
+        db.setDatabaseName(cel);
+        QVERIFY(db.open());
+        const auto tables = schema::describeDatabase(db);
+        QCOMPARE(tables.size(), 1);
+        QCOMPARE(tables.first().name, QStringLiteral("foo"));
+        QCOMPARE(tables.first().columns.first().type, QStringLiteral("INTEGER"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foo"));
+    // Never over an existing file.
+    QVERIFY(!konwertuj_access_do_sqlite(*access, cel, &blad));
+    QVERIFY(!blad.isEmpty());
+}
+
+void TestKonwersja::failedConversionLeavesTheOriginal_data()
+{
+    QTest::addColumn<QString>("fixtureName");
+    QTest::addColumn<int>("cutTo");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a database of this program") << "empty_not_przdb.mdb" << 0 << false << "brak tabeli kartoteka";
+    QTest::newRow("damaged file") << "v2010_przDb.mdb" << 16 * 4096 << false << "uszkodzony";
+    QTest::newRow("open in another program") << "v2010_przDb.mdb" << 0 << true << "jest otwarta w innym programie";
+}
+
+void TestKonwersja::failedConversionLeavesTheOriginal()
+{
+    QFETCH(QString, fixtureName);
+    QFETCH(int, cutTo);
+    QFETCH(bool, locked);
+    QFETCH(QString, message);
+
+    TestProgramFolder tpf;
+    const ProgramFolder folder(tpf.root());
+    const QString path = folder.defaultDatabasePath();
+    QByteArray original = bytes(fixture(fixtureName));
+    if (cutTo > 0)
+        original.truncate(cutTo);
+    QVERIFY(writeBytes(path, original));
+    LockFile lock(path);
+    if (locked)
+        QVERIFY(lock.acquire());
+    const QStringList before = filesIn(folder.dataDir());
+
+    const WynikKonwersji wynik = przeksztalc_baze_access(path, nazwa_kopii_zapasowej(path));
+    QVERIFY(!wynik.ok);
+    QVERIFY2(wynik.blad.contains(message), qPrintable(wynik.blad));
+    QCOMPARE(bytes(path), original);
+    QCOMPARE(filesIn(folder.dataDir()), before);
+}
+
+void TestKonwersja::backupNameNeverOverwrites()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("przDB.mdb"));
+    const QDateTime when(QDate(2026, 12, 13), QTime(12, 30, 59));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("przDB_2026-12-13_1230.mdb.bak")), "a"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("przDB_2026-12-13_1230_2.mdb.bak")), "b"));
+    QCOMPARE(QFileInfo(nazwa_kopii_zapasowej(path, when)).fileName(), QStringLiteral("przDB_2026-12-13_1230_3.mdb.bak"));
+    // A name taken meanwhile is refused, not overwritten.
+    QVERIFY(writeBytes(path, bytes(fixture(QStringLiteral("v2010_przDb.mdb")))));
+    const WynikKonwersji wynik = przeksztalc_baze_access(path, dir.filePath(QStringLiteral("przDB_2026-12-13_1230.mdb.bak")));
+    QVERIFY(!wynik.ok);
+    QCOMPARE(bytes(dir.filePath(QStringLiteral("przDB_2026-12-13_1230.mdb.bak"))), QByteArray("a"));
+    QCOMPARE(sqliteengine::inspectFile(path).kind, sqliteengine::FileKind::Access);
+}
+
+BLANKOR_TEST_MAIN(TestKonwersja)
+#include "tst_konwersja.moc"
