@@ -60,6 +60,10 @@ int SchemaUpgrade::run()
     int current = version();
     if (current > TargetVersion)
         return current;
+    // One commit for the whole run (a step per commit made a converted old file wait on dozens
+    // of disk syncs); each step is a savepoint inside it, so a failing step is undone alone and
+    // the steps before it are still committed.
+    Transaction run(m_ds);
     for (int n = std::max(current + 1, 1); n <= TargetVersion; ++n) {
         if (n >= 18 && n <= 29)
             continue;
@@ -67,13 +71,16 @@ int SchemaUpgrade::run()
         // step leaves the file at the step before, and the next start runs it again.
         Transaction tx(m_ds);
         if (!runStep(n))
-            return current;
+            break;
         sql(QStringLiteral("UPDATE  tb_verdb set  ver_nbint=? where ver_id=1"), {n});
         if (tx.isActive() && !tx.commit())
-            return current;
+            break;
         current = n;
     }
-    addMissingColumns();
+    if (current == TargetVersion)
+        addMissingColumns();
+    if (run.isActive() && !run.commit())
+        return version();
     return current;
 }
 
