@@ -8,11 +8,17 @@
 
 namespace {
 
-QStringList readLines(const QString& path, QString* newline)
+QStringList readLines(const QString& path, QString* newline, bool* readable = nullptr)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (readable)
+        *readable = true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        // A missing file is an empty one; a file that is there but cannot be read is not.
+        if (readable)
+            *readable = !f.exists();
         return {};
+    }
     QString text = QString::fromUtf8(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -70,11 +76,11 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
     return defaultValue;
 }
 
-bool IniFile::write(const QString& section, const QString& key, const QString& value) const
-{
-    QString newline = QStringLiteral("\r\n");
-    QStringList lines = readLines(m_path, &newline);
+namespace {
 
+// Sets one key in the lines of a file, as a single write would.
+void setValue(QStringList& lines, const QString& section, const QString& key, const QString& value)
+{
     qsizetype sectionLine = -1, lastInSection = -1, keyLine = -1;
     bool inSection = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -108,13 +114,37 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         lines.append(u'[' + section + u']');
         lines.append(key + u'=' + value);
     }
+}
 
-    QSaveFile f(m_path);
+bool saveLines(const QString& path, const QStringList& lines, const QString& newline)
+{
+    QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(lines.join(newline).toUtf8());
     f.write(newline.toUtf8());
     return f.commit();
+}
+
+} // namespace
+
+bool IniFile::write(const QString& section, const QString& key, const QString& value) const
+{
+    return write(QList<IniWartosc>{{section, key, value}});
+}
+
+bool IniFile::write(const QList<IniWartosc>& values) const
+{
+    if (values.isEmpty())
+        return true;
+    QString newline = QStringLiteral("\r\n");
+    bool readable = true;
+    QStringList lines = readLines(m_path, &newline, &readable);
+    if (!readable)
+        return false; // rewriting it would lose every other line
+    for (const IniWartosc& v : values)
+        setValue(lines, v.section, v.key, v.value);
+    return saveLines(m_path, lines, newline);
 }
 
 QString czytaj_ini(const ProgramFolder& folder, const QString& fileName, const QString& section,
@@ -138,4 +168,9 @@ QString czytaj_ini_plik(const QString& path, const QString& section, const QStri
 bool zapisz_ini_plik(const QString& path, const QString& section, const QString& key, const QString& value)
 {
     return IniFile(path).write(section, key, value);
+}
+
+bool zapisz_ini_plik(const QString& path, const QList<IniWartosc>& values)
+{
+    return IniFile(path).write(values);
 }

@@ -4,9 +4,17 @@
 // as the default. Files are UTF-8; each call opens, reads or writes, and closes the file.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class ProgramFolder;
+
+// One value of a batch write.
+struct IniWartosc {
+    QString section;
+    QString key;
+    QString value;
+};
 
 class IniFile {
 public:
@@ -15,6 +23,10 @@ public:
     QString read(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     // Replaces the file atomically; false when it could not be written (the old file stays).
     bool write(const QString& section, const QString& key, const QString& value) const;
+    // Many values in one rewrite of the file, with the result of writing them one by one in
+    // this order (a key named twice keeps the later value). False when it could not be written;
+    // then the old file stays whole.
+    bool write(const QList<IniWartosc>& values) const;
 
     QString path() const { return m_path; }
 
@@ -30,3 +42,4 @@ bool zapisz_ini(const ProgramFolder& folder, const QString& fileName, const QStr
 QString czytaj_ini_plik(const QString& path, const QString& section, const QString& key,
                         const QString& defaultValue = {});
 bool zapisz_ini_plik(const QString& path, const QString& section, const QString& key, const QString& value);
+bool zapisz_ini_plik(const QString& path, const QList<IniWartosc>& values);

@@ -129,11 +129,12 @@ TUstPrzelew get_ust_przelew(const ProgramFolder& folder)
 
 bool save_ust_przelew(const ProgramFolder& folder, const TUstPrzelew& ust)
 {
-    const IniFile plik(sciezka_ust_przelew(folder));
-    bool ok = true;
+    // One rewrite for all keys: a save is then all or nothing and takes one file replace.
+    QList<IniWartosc> wartosci;
+    wartosci.reserve(qsizetype(klucze().size()));
     for (const Klucz& k : klucze())
-        ok = plik.write(k.sekcja, k.klucz, k.pole ? ust.*k.pole : QString()) && ok;
-    return ok;
+        wartosci.append({k.sekcja, k.klucz, k.pole ? ust.*k.pole : QString()});
+    return IniFile(sciezka_ust_przelew(folder)).write(wartosci);
 }
 
 QString blad_ustawienia(const QString& sekcja, const QString& klucz, const QString& wartosc)

@@ -126,8 +126,8 @@ QString sciezka_ust_przelew(const ProgramFolder& folder);
 // Every key of the print sections; absent keys (or a missing file) take their defaults.
 TUstPrzelew get_ust_przelew(const ProgramFolder& folder);
 // Writes every key of the print sections; other sections and keys stay as they are.
-// kolorfontlo n _r/_g/_b are written empty, as they always were. False when the file
-// could not be written.
+// kolorfontlo n _r/_g/_b are written empty, as they always were. All keys go in one rewrite
+// of the file; false when it could not be written, and then the file is left as it was.
 bool save_ust_przelew(const ProgramFolder& folder, const TUstPrzelew& ust);
 
 // The message shown when a setting that must be a number is not one, e.g.

@@ -87,6 +87,52 @@ private slots:
         QCOMPARE(czytaj_ini(folder, "ep.ini", "frmlistaprofiliexportu", "DOMYSLNYPROFIL"), QStringLiteral("Bank Śląski; żółć"));
     }
 
+    // A batch must leave exactly the file that the same writes one by one leave.
+    void batchWriteEqualsSingleWrites_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("crlf, comments, other case")
+            << QByteArray("; komentarz\r\n[Program]\r\nJET=0\r\n\r\n[kolory]\r\nKolorTlo1_R=1\r\nx=y\r\n\r\n[font]\r\n");
+        QTest::newRow("lf, section twice") << QByteArray("[kolory]\nkolortlo1_r=5\n[kolory]\nkolortlo1_g=7\n");
+    }
+    void batchWriteEqualsSingleWrites()
+    {
+        QFETCH(QByteArray, before);
+        const QList<IniWartosc> values = {
+            {"program", "jet", "1"},
+            {"KOLORY", "kolortlo1_r", "245"},
+            {"kolory", "kolortlo1_g", "4,5"},
+            {"nowa", "klucz", QStringLiteral("żółć")},
+            {"font", "font_name", "Courier NEW"},
+            {"kolory", "kolorfontlo1_r", ""},
+            {"program", "jet", "0"}, // named twice: the later value stays
+            {"nowa", "drugi", "2"},
+        };
+        TestProgramFolder dir;
+        const QString one = dir.path("one.ini"), batch = dir.path("batch.ini");
+        if (!before.isNull()) {
+            writeAll(one, before);
+            writeAll(batch, before);
+        }
+        for (const IniWartosc& v : values)
+            QVERIFY(zapisz_ini_plik(one, v.section, v.key, v.value));
+        QVERIFY(zapisz_ini_plik(batch, values));
+        QCOMPARE(readAll(batch), readAll(one));
+        QCOMPARE(czytaj_ini_plik(batch, "program", "jet"), QStringLiteral("0"));
+    }
+
+    void failedBatchWriteKeepsOldFile()
+    {
+        TestProgramFolder dir;
+        QVERIFY(!zapisz_ini_plik(dir.path("missing-folder/a.ini"), QList<IniWartosc>{{"s", "k", "v"}}));
+        QVERIFY(!QFile::exists(dir.path("missing-folder/a.ini")));
+        // Something that is there but cannot be read is not rewritten as an empty file.
+        QVERIFY(QDir(dir.root()).mkdir("folder.ini"));
+        QVERIFY(!zapisz_ini_plik(dir.path("folder.ini"), "s", "k", "v"));
+        QVERIFY(QFileInfo(dir.path("folder.ini")).isDir());
+    }
+
     void failedWriteKeepsOldFile()
     {
         TestProgramFolder dir;
