@@ -1,0 +1,460 @@
+// blankor-cli: Blankor's bank export, printing and transfer list for scripts and scheduled
+// jobs. It works on the program folder of Blankor (by default the folder of this executable),
+// with its settings and database, and writes nothing to the database. Messages go to standard
+// error in Polish; any failure gives a non-zero exit status.
+#include "domain/inifile.h"
+#include "domain/programfolder.h"
+#include "domain/texthelpers.h"
+#include "export/eksport.h"
+#include "printing/raporty.h"
+#include "printing/ustprzelew.h"
+#include "store/connection.h"
+#include "store/dataset.h"
+#include "store/datawspolne.h"
+#include "store/reporter.h"
+#include "store/upgrade.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Exit statuses.
+constexpr int Ok = 0;
+constexpr int Blad = 1;        // the database, a file, a profile or a report failed
+constexpr int ZleWywolanie = 2; // wrong command line, or a command not available
+constexpr int BrakDanych = 3;   // no transfer or contractor matched
+
+void blad(const QString& tekst)
+{
+    std::fputs(tekst.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void wypisz(const QString& tekst)
+{
+    std::fputs(tekst.toUtf8().constData(), stdout);
+}
+
+// The store's failures, on standard error.
+class ReporterKonsoli : public StoreReporter {
+public:
+    void statementFailed(const QString& statement, const QString& engineError) override
+    {
+        blad(QStringLiteral("Błąd polecenia SQL: %1\n%2").arg(statement, engineError));
+    }
+    void connectionFailed(const QString& message) override { blad(message); }
+};
+
+const char* const Pomoc = R"(Użycie: blankor-cli <polecenie> [opcje]
+
+Polecenia:
+  export   zapisuje plik dla banku tak, jak okno "Profile eksportu":
+             --profil NAZWA (domyślnie profil zapamiętany w ep.ini),
+             przelewy: --od DATA [--do DATA] albo --nr NR[,NR...],
+             data przelewów: --data DATA (domyślnie dzisiejsza) albo --data-wystawienia,
+             --wyjscie PLIK zamiast pliku z profilu.
+           Na standardowym wyjściu nazwy zapisanych plików.
+  print    zapisuje wydruk okna wydruku do pliku PDF:
+             --rodzaj N (rodzaj wydruku 1-9, domyślnie 1, a 9 z --kontrahent),
+             --raport NAZWA albo numer pozycji na liście (od 1, domyślnie 1),
+             przelewy: --od/--do albo --nr; kontrahenci: --kontrahent ID[,ID...],
+             --wyjscie PLIK.pdf (wymagane).
+  list     wypisuje przelewy z zakresu dat (--od, --do; domyślnie dziś) jako tekst
+           rozdzielany tabulatorami, z wierszem nagłówka.
+
+Przelewy z zakresu dat to przelewy (bez cyklicznych) z datą od --od do --do włącznie,
+w kolejności dat. Daty w postaci RRRR-MM-DD.
+
+Kody wyjścia: 0 - wykonano, 1 - błąd, 2 - złe wywołanie, 3 - brak danych do wykonania.
+)";
+
+struct Wywolanie {
+    QString polecenie;
+    QCommandLineParser parser;
+};
+
+std::optional<QDate> data_opcji(const QCommandLineParser& parser, const QString& nazwa, QString* powod)
+{
+    if (!parser.isSet(nazwa))
+        return QDate();
+    const QDate d = QDate::fromString(parser.value(nazwa).trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) {
+        *powod = QStringLiteral("Błędna data w opcji --%1: %2 (potrzebna RRRR-MM-DD)").arg(nazwa, parser.value(nazwa));
+        return std::nullopt;
+    }
+    return d;
+}
+
+std::optional<QList<int>> numery(const QCommandLineParser& parser, const QString& nazwa, QString* powod)
+{
+    QList<int> wynik;
+    for (const QString& wartosc : parser.values(nazwa)) {
+        for (const QString& s : wartosc.split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = s.trimmed().toInt(&ok);
+            if (!ok || n <= 0) {
+                *powod = QStringLiteral("Błędny numer w opcji --%1: %2").arg(nazwa, s);
+                return std::nullopt;
+            }
+            wynik << n;
+        }
+    }
+    return wynik;
+}
+
+// The three modules as Blankor opens them, without the schema upgrade and the login.
+struct Baza {
+    explicit Baza(const ProgramFolder& f) : folder(f) {}
+    ProgramFolder folder;
+    ReporterKonsoli reporter;
+    std::unique_ptr<TGlAdoCn_mod> cn;
+    std::unique_ptr<TGlAdoDs_mod> ds;
+    std::unique_ptr<TdataWspolne> dw;
+
+    bool otworz(const QString& login)
+    {
+        cn = std::make_unique<TGlAdoCn_mod>(folder, &reporter);
+        if (!cn->jest_polaczenie())
+            return false;
+        ds = std::make_unique<TGlAdoDs_mod>(*cn, &reporter, folder);
+        dw = std::make_unique<TdataWspolne>(*ds);
+        const int wersja = SchemaUpgrade(*ds, *dw, folder).version();
+        if (wersja != SchemaUpgrade::TargetVersion) {
+            blad(QStringLiteral("Baza danych %1 ma wersję %2, a potrzebna jest %3. Uruchom raz program Blankor, "
+                                "aby ją uaktualnił, i powtórz polecenie.")
+                     .arg(QDir::toNativeSeparators(cn->sciezka_bazy()))
+                     .arg(wersja)
+                     .arg(SchemaUpgrade::TargetVersion));
+            return false;
+        }
+        // No one logs in: whatever would carry a login carries the one given.
+        TUzytkownicy u;
+        u.uz_login = login;
+        ds->set_zalogowany(u);
+        return true;
+    }
+};
+
+// The transfers named by --nr (in that order) or those of the date range.
+std::optional<QList<TPrzelew>> przelewy(Baza& baza, const QCommandLineParser& parser, QString* powod)
+{
+    const auto nr = numery(parser, QStringLiteral("nr"), powod);
+    if (!nr)
+        return std::nullopt;
+    QList<TPrzelew> wynik;
+    if (!nr->isEmpty()) {
+        if (parser.isSet(QStringLiteral("od")) || parser.isSet(QStringLiteral("do"))) {
+            *powod = QStringLiteral("Opcji --nr nie łączy się z --od ani --do");
+            return std::nullopt;
+        }
+        for (int n : *nr) {
+            const TPrzelew p = baza.dw->get_przelew_for_id(n);
+            if (p.nr_id != n) {
+                *powod = QStringLiteral("Nie ma przelewu o numerze %1").arg(n);
+                return std::nullopt;
+            }
+            wynik << p;
+        }
+        return wynik;
+    }
+    const auto od = data_opcji(parser, QStringLiteral("od"), powod);
+    const auto do_ = data_opcji(parser, QStringLiteral("do"), powod);
+    if (!od || !do_)
+        return std::nullopt;
+    const QDate poczatek = od->isValid() ? *od : QDate::currentDate();
+    const QDate koniec = do_->isValid() ? *do_ : (od->isValid() ? *od : QDate::currentDate());
+    auto q = baza.ds->get_DataSet(QStringLiteral("SELECT * FROM kartoteka WHERE data BETWEEN ? AND ? "
+                                                 "AND COALESCE(cykliczne, 0) = 0 ORDER BY data, nr_id"),
+                                  {poczatek, koniec});
+    if (!q || !q->isActive()) {
+        *powod = QStringLiteral("Nie można odczytać przelewów: %1").arg(q ? q->lastError().text() : QString());
+        return std::nullopt;
+    }
+    while (q->next())
+        wynik << baza.dw->get_przelew_from_ds(q->value(QStringLiteral("nr_id")).toInt(), *q);
+    return wynik;
+}
+
+QString bez_tabulatorow(QString s)
+{
+    for (QChar& c : s)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return s;
+}
+
+int polecenie_list(Baza& baza, const QCommandLineParser& parser)
+{
+    QString powod;
+    const auto lista = przelewy(baza, parser, &powod);
+    if (!lista) {
+        blad(powod);
+        return Blad;
+    }
+    QString out = QStringLiteral("nr_id\tdata\trodzaj_przelewu\tbufor\tkwota\twaluta\tmy_nazwa\tdost_nazwa\t"
+                                 "dost_konto\ttytulem\ttytulemcd\tznacznik\n");
+    for (const TPrzelew& p : *lista) {
+        const QStringList pola{QString::number(p.nr_id),
+                               p.data.date().toString(QStringLiteral("yyyy-MM-dd")),
+                               QString::number(p.rodzaj_przelewu),
+                               QString::number(p.bufor),
+                               p.kwota_money.toString(2, u','),
+                               p.waluta,
+                               p.my_nazwa,
+                               p.dost_nazwa,
+                               p.dost_konto,
+                               p.tytulem,
+                               p.tytulemcd,
+                               QString::number(p.znacznik)};
+        for (qsizetype i = 0; i < pola.size(); ++i) {
+            out += bez_tabulatorow(pola.at(i));
+            out += i + 1 < pola.size() ? u'\t' : u'\n';
+        }
+    }
+    wypisz(out);
+    return Ok;
+}
+
+std::optional<TProfilExp> profil(Baza& baza, const QString& nazwa, QString* powod)
+{
+    if (pusty_tekst(nazwa)) {
+        *powod = QStringLiteral("Podaj profil eksportu (--profil): żaden nie jest zapamiętany w ep.ini");
+        return std::nullopt;
+    }
+    auto q = baza.ds->get_DataSet(QStringLiteral("SELECT prof_id, prof_nazwa FROM tb_profilexp ORDER BY prof_id"));
+    while (q && q->isActive() && q->next()) {
+        if (q->value(1).toString().compare(nazwa.trimmed(), Qt::CaseInsensitive) == 0)
+            return baza.dw->get_profil_for_id(q->value(0).toInt());
+    }
+    *powod = QStringLiteral("Nie ma profilu eksportu o nazwie %1").arg(nazwa);
+    return std::nullopt;
+}
+
+int polecenie_export(Baza& baza, const QCommandLineParser& parser)
+{
+    QString powod;
+    const QString nazwa = parser.isSet(QStringLiteral("profil"))
+                              ? parser.value(QStringLiteral("profil"))
+                              : czytaj_ini(baza.folder, QStringLiteral("ep.ini"), QStringLiteral("frmListaProfiliExportu"),
+                                           QStringLiteral("domyslnyprofil"));
+    const auto prof = profil(baza, nazwa, &powod);
+    if (!prof) {
+        blad(powod);
+        return Blad;
+    }
+    WyborDaty wybor;
+    if (parser.isSet(QStringLiteral("data-wystawienia"))) {
+        wybor.rodzaj = WyborDaty::DataWystawienia;
+    } else if (parser.isSet(QStringLiteral("data"))) {
+        const auto d = data_opcji(parser, QStringLiteral("data"), &powod);
+        if (!d) {
+            blad(powod);
+            return ZleWywolanie;
+        }
+        wybor.data = *d;
+    }
+    const auto lista = przelewy(baza, parser, &powod);
+    if (!lista) {
+        blad(powod);
+        return Blad;
+    }
+    if (lista->isEmpty()) {
+        blad(QStringLiteral("Brak przelewów do eksportu"));
+        return BrakDanych;
+    }
+    const WynikEksportu w = wykonaj_eksport(*lista, *prof, wybor, baza.folder, parser.value(QStringLiteral("wyjscie")));
+    for (const QString& k : w.komunikaty)
+        blad(k);
+    if (!w.ok) {
+        blad(w.blad);
+        return Blad;
+    }
+    for (const QString& p : w.pliki)
+        wypisz(QDir::toNativeSeparators(p) + u'\n');
+    return Ok;
+}
+
+// The print-only fields, as the transfer windows fill them before printing.
+TPrzelew do_wydruku(TPrzelew p, const ProgramFolder& folder)
+{
+    p.my_konto_na_wydruk = formatuj_rachunek(p.my_konto, 0);
+    p.dost_konto_na_wydruk = formatuj_rachunek(p.dost_konto, 0);
+    p.my_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.my_konto, 1);
+    p.dost_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.dost_konto, 1);
+    p.kwota_na_wydruk = formatuj_kwote_wydruk(p.kwota_money);
+    const QString klucz = p.rodzaj_przelewu == 1   ? QStringLiteral("drukuj_date_zus")
+                          : p.rodzaj_przelewu == 2 ? QStringLiteral("drukuj_date_podatki")
+                                                   : QStringLiteral("drukuj_date_bankowy");
+    p.drukuj_date = czytaj_ini(folder, QStringLiteral("przel.ini"), QStringLiteral("lokalne"), klucz, QStringLiteral("0")) == u"1";
+    return p;
+}
+
+int polecenie_print(Baza& baza, const QCommandLineParser& parser)
+{
+    QString powod;
+    const QString plik = parser.value(QStringLiteral("wyjscie"));
+    if (plik.isEmpty()) {
+        blad(QStringLiteral("Podaj plik PDF (--wyjscie)"));
+        return ZleWywolanie;
+    }
+    const auto kontrahenci = numery(parser, QStringLiteral("kontrahent"), &powod);
+    if (!kontrahenci) {
+        blad(powod);
+        return ZleWywolanie;
+    }
+    bool ok = true;
+    const int rodzaj = parser.isSet(QStringLiteral("rodzaj")) ? parser.value(QStringLiteral("rodzaj")).toInt(&ok)
+                                                              : (kontrahenci->isEmpty() ? RapPrzelew : RapDaneOsobowe);
+    const QStringList raporty = lista_raportow(rodzaj);
+    if (!ok || raporty.isEmpty()) {
+        blad(QStringLiteral("Nieznany rodzaj wydruku: %1").arg(parser.value(QStringLiteral("rodzaj"))));
+        return ZleWywolanie;
+    }
+    int pozycja = 0;
+    if (parser.isSet(QStringLiteral("raport"))) {
+        const QString r = parser.value(QStringLiteral("raport")).trimmed();
+        bool liczba = false;
+        const int n = r.toInt(&liczba);
+        pozycja = liczba ? n - 1 : -1;
+        for (int i = 0; !liczba && i < raporty.size(); ++i)
+            if (raporty.at(i).trimmed().compare(r, Qt::CaseInsensitive) == 0)
+                pozycja = i;
+        if (pozycja < 0 || pozycja >= raporty.size()) {
+            blad(QStringLiteral("Nie ma wydruku %1 dla rodzaju %2. Dostępne:\n%3")
+                     .arg(r)
+                     .arg(rodzaj)
+                     .arg(raporty.join(u'\n')));
+            return ZleWywolanie;
+        }
+    }
+    if (!raport_dostepny(rodzaj, pozycja, &powod)) {
+        blad(powod);
+        return Blad;
+    }
+
+    DaneWydruku dane;
+    if (rodzaj == RapDaneOsobowe) {
+        for (int id : *kontrahenci) {
+            const TPrzKth k = baza.dw->get_przkth_for_id(id);
+            if (k.ID1 != id) {
+                blad(QStringLiteral("Nie ma kontrahenta o numerze %1").arg(id));
+                return Blad;
+            }
+            dane.kontrahenci << k;
+        }
+        if (dane.kontrahenci.isEmpty()) {
+            blad(QStringLiteral("Podaj kontrahentów (--kontrahent)"));
+            return BrakDanych;
+        }
+    } else {
+        const auto lista = przelewy(baza, parser, &powod);
+        if (!lista) {
+            blad(powod);
+            return Blad;
+        }
+        if (lista->isEmpty()) {
+            blad(QStringLiteral("Brak przelewów do wydruku"));
+            return BrakDanych;
+        }
+        for (const TPrzelew& p : *lista)
+            dane.przelewy << do_wydruku(p, baza.folder);
+        if (rodzaj == RapZestawienie) {
+            const QDate od = dane.przelewy.first().data.date();
+            dane.par = parametry_zestawienia(dane.przelewy, od, dane.przelewy.last().data.date());
+        } else if (rodzaj == RapZbiorowka) {
+            dane.par = parametry_zbiorowki(dane.przelewy, QDate::currentDate(),
+                                           formatuj_rachunek(dane.przelewy.first().my_konto, 0));
+        }
+    }
+    if (!drukuj_raport_do_pdf(plik, rodzaj, pozycja, dane, get_ust_przelew(baza.folder), baza.folder, &powod)) {
+        blad(powod);
+        return Blad;
+    }
+    wypisz(QDir::toNativeSeparators(plik) + u'\n');
+    return Ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Printing needs fonts and paint devices: a GUI application, on no screen unless asked.
+    bool drukowanie = false;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            drukowanie = qstrcmp(argv[i], "print") == 0;
+            break;
+        }
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (drukowanie) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Eksport, wydruki i lista przelewów programu Blankor"));
+    const QCommandLineOption pomoc({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ta pomoc."));
+    parser.addOption(pomoc);
+    parser.addOptions({
+        {{QStringLiteral("katalog"), QStringLiteral("folder")}, QStringLiteral("Katalog programu (domyślnie katalog blankor-cli)."), QStringLiteral("KATALOG")},
+        {QStringLiteral("login"), QStringLiteral("Login zapisywany w kolumnach dodal/edytowal."), QStringLiteral("LOGIN")},
+        {QStringLiteral("profil"), QStringLiteral("Profil eksportu."), QStringLiteral("NAZWA")},
+        {QStringLiteral("od"), QStringLiteral("Pierwszy dzień przelewów."), QStringLiteral("DATA")},
+        {QStringLiteral("do"), QStringLiteral("Ostatni dzień przelewów."), QStringLiteral("DATA")},
+        {QStringLiteral("nr"), QStringLiteral("Numery przelewów (nr_id)."), QStringLiteral("NR")},
+        {QStringLiteral("data"), QStringLiteral("Data przelewów w pliku."), QStringLiteral("DATA")},
+        {QStringLiteral("data-wystawienia"), QStringLiteral("Każdy przelew ze swoją datą.")},
+        {QStringLiteral("wyjscie"), QStringLiteral("Plik wynikowy."), QStringLiteral("PLIK")},
+        {QStringLiteral("rodzaj"), QStringLiteral("Rodzaj wydruku (1-9)."), QStringLiteral("N")},
+        {QStringLiteral("raport"), QStringLiteral("Wydruk: nazwa albo pozycja od 1."), QStringLiteral("RAPORT")},
+        {QStringLiteral("kontrahent"), QStringLiteral("Numery kontrahentów (ID1)."), QStringLiteral("ID")},
+    });
+    parser.addPositionalArgument(QStringLiteral("polecenie"), QStringLiteral("export, print albo list"));
+
+    if (!parser.parse(QCoreApplication::arguments())) {
+        blad(parser.errorText() + QStringLiteral("\nblankor-cli --help pokazuje pomoc."));
+        return ZleWywolanie;
+    }
+    if (parser.isSet(pomoc)) {
+        wypisz(QString::fromUtf8(Pomoc) + u'\n' + parser.helpText().section(u'\n', 2));
+        return Ok;
+    }
+    const QStringList pozycyjne = parser.positionalArguments();
+    const QString polecenie = pozycyjne.value(0);
+    if (pozycyjne.size() != 1 || !QStringList{"export", "print", "list"}.contains(polecenie)) {
+        blad(pozycyjne.isEmpty() ? QStringLiteral("Podaj polecenie: export, print albo list.")
+                                 : QStringLiteral("Nieznane polecenie: %1").arg(pozycyjne.join(u' ')));
+        blad(QStringLiteral("blankor-cli --help pokazuje pomoc."));
+        return ZleWywolanie;
+    }
+    if (parser.isSet(QStringLiteral("data")) && parser.isSet(QStringLiteral("data-wystawienia"))) {
+        blad(QStringLiteral("Opcji --data nie łączy się z --data-wystawienia"));
+        return ZleWywolanie;
+    }
+
+    Baza baza(parser.isSet(QStringLiteral("katalog")) ? ProgramFolder(parser.value(QStringLiteral("katalog")))
+                                                      : ProgramFolder::ofExecutable());
+    if (!baza.otworz(parser.value(QStringLiteral("login"))))
+        return Blad;
+    if (polecenie == u"export")
+        return polecenie_export(baza, parser);
+    if (polecenie == u"print")
+        return polecenie_print(baza, parser);
+    return polecenie_list(baza, parser);
+}

@@ -1,0 +1,56 @@
+// The export run: the chosen transfers written as a bank import file of an export profile.
+// The profile list window and blankor-cli both call wykonaj_eksport, so a script gets the
+// very bytes the window would write.
+#pragma once
+
+#include "domain/records.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ProgramFolder;
+
+// The date the lines carry; it always overrides the profile's stored date mode and date.
+struct WyborDaty {
+    static constexpr int UstawDate = 0;       // every line carries `data`
+    static constexpr int DataWystawienia = 1; // each line its transfer's own date
+    int rodzaj = UstawDate;
+    QDate data = QDate::currentDate();
+};
+
+struct WynikEksportu {
+    bool ok = false;
+    // The files written, in order.
+    QStringList pliki;
+    // The writers' messages about wrong accounts, one per line.
+    QStringList komunikaty;
+    // Why nothing was written (when !ok); every earlier file is then as it was.
+    QString blad;
+};
+
+// The file path of a profile: folder text + fixed name, or folder text + "yyyyMMdd_HHmmss." +
+// extension for generated names (`teraz` gives the time); the root's plik_przelew.txt for any
+// other name mode.
+QString sciezka_pliku_eksportu(const TProfilExp& profil, const QDateTime& teraz);
+// The files of an export split into `ile` parts: the path itself first, then the path with
+// "_2", "_3", ... before the extension.
+QStringList sciezki_czesci(const QString& sciezka, int ile);
+// The limit of transfers per file; 0 (no limit) for "0", an empty or a non-numeric text.
+int maks_w_pliku(const TProfilExp& profil);
+
+// The lines of the transfers in order (one per transfer, empty for a kind without a layout),
+// without the file header; the writers' messages go to *komunikaty. Empty when the layout
+// number is unknown.
+QStringList linie_eksportu(const QList<TPrzelew>& przelewy, const TProfilExp& profil, const WyborDaty& wybor,
+                           const QString& jaknazwacd, QStringList* komunikaty = nullptr);
+
+// The whole run: lines, the header of the layout at the top of each file, the split by the
+// profile's limit, the encoding, then every file written atomically (all of them or, on an
+// error before the first rename, none). `sciezkaWyjscia` replaces the profile's file path
+// when not empty. The address order is read from the print settings of `folder`.
+WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp& profil, const WyborDaty& wybor,
+                              const ProgramFolder& folder, const QString& sciezkaWyjscia = {},
+                              const QDateTime& teraz = QDateTime::currentDateTime());

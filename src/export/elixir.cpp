@@ -1,0 +1,428 @@
+#include "elixir.h"
+
+#include "domain/texthelpers.h"
+
+#include <QLocale>
+
+using namespace elixir::pola;
+
+namespace {
+
+// Trim as the old program trimmed: spaces and control characters at both ends.
+QString przytnij(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && text.at(to - 1).unicode() <= 0x20)
+        --to;
+    return from == 0 && to == text.size() ? text : text.mid(from, to - from);
+}
+
+QDate data_z(const QDateTime& d)
+{
+    return d.isValid() ? d.date() : QDate();
+}
+
+const TProfilExp& pusty_profil()
+{
+    static const TProfilExp profil;
+    return profil;
+}
+
+} // namespace
+
+int elixir::rodzaj_linii(int rodzaj_przelewu)
+{
+    switch (rodzaj_przelewu) {
+    case 0:
+    case 3:
+        return 0;
+    case 1:
+    case 2:
+        return rodzaj_przelewu;
+    default:
+        return -1;
+    }
+}
+
+// ---- TAbsExport ----
+
+TAbsExport::TAbsExport(const TPrzelew& przelew)
+    // A fresh profile asks the clock for today (and the clock reads the time zone file):
+    // one writer per transfer must not pay for that.
+    : param(pusty_profil())
+    , tmpPrzelew(przelew)
+    , dataWczytania(data_z(param.prof_data_do_wczytania))
+{
+}
+
+TAbsExport::~TAbsExport() = default;
+
+void TAbsExport::set_parametry(const TProfilExp& profil)
+{
+    param = profil;
+    dataWczytania = data_z(param.prof_data_do_wczytania);
+}
+
+void TAbsExport::set_przelew(const TPrzelew& przelew)
+{
+    tmpPrzelew = przelew;
+    biezacy = &tmpPrzelew;
+}
+
+void TAbsExport::wskaz_przelew(const TPrzelew& przelew)
+{
+    biezacy = &przelew;
+}
+
+void TAbsExport::set_data_wczytania(QDate data)
+{
+    dataWczytania = data;
+}
+
+void TAbsExport::set_separator_pol(QChar separator)
+{
+    separatorPol = separator;
+}
+
+void TAbsExport::set_separator_lini(QChar separator)
+{
+    separatorLini = separator;
+}
+
+void TAbsExport::set_cudzyslow(const QString& cudzyslow)
+{
+    cudzysloW = cudzyslow;
+}
+
+void TAbsExport::set_kolejnosc_adresu(const QString& kolejnosc)
+{
+    jaknazwacd = kolejnosc;
+    kodNajpierw = jaknazwacd == u"1";
+}
+
+QString TAbsExport::daj_linie_przelewu()
+{
+    QString linia;
+    dopisz_linie(linia);
+    return linia;
+}
+
+void TAbsExport::dopisz_linie(QString&) {}
+
+// ---- TElixirClass ----
+
+TElixirClass::TElixirClass(const TPrzelew& przelew)
+    : TAbsExport(przelew)
+{
+    const QString punkt = QLocale().decimalPoint();
+    przecinek = punkt.isEmpty() ? QChar(u',') : punkt.at(0);
+}
+
+QString TElixirClass::cyfry_konta(const QString& konto)
+{
+    char16_t cyfry[26];
+    return cyfry_konta(QStringView(konto), cyfry) ? QString(reinterpret_cast<const QChar*>(cyfry), 26) : QString();
+}
+
+QString TElixirClass::cyfry_konta_pamiec(const QString& konto)
+{
+    // Most transfers of a run go from one account.
+    if (konto != pamiecKonto.konto) {
+        pamiecKonto.konto = konto;
+        pamiecKonto.cyfry = cyfry_konta(konto);
+    }
+    return pamiecKonto.cyfry;
+}
+
+bool TElixirClass::cyfry_konta(QStringView konto, char16_t (&cyfry)[26])
+{
+    if (konto.size() == 26) {
+        // The usual case: the digits alone.
+        bool wszystkie = true; // all of them digits
+        for (int i = 0; i < 26; ++i) {
+            const char16_t c = konto[i].unicode();
+            wszystkie &= c >= u'0' && c <= u'9';
+            cyfry[i] = c;
+        }
+        if (wszystkie)
+            return true;
+    }
+    // Trimming cannot change the digits: only blanks and control characters go.
+    int n = 0;
+    for (const QChar c : konto) {
+        if (c < u'0' || c > u'9')
+            continue;
+        if (n == 26)
+            return false;
+        cyfry[n++] = c.unicode();
+    }
+    return n == 26;
+}
+
+QString TElixirClass::kwota_tekst() const
+{
+    return przelew().kwota_money.toString(2, przecinek);
+}
+
+void TElixirClass::dodaj_komunikat(const QString& koncowka)
+{
+    listaKomunikatow << QStringLiteral("Przelew dla: ") + przelew().dost_nazwa + QStringLiteral(" na kwotę: ")
+                            + kwota_tekst() + koncowka;
+}
+
+QString TElixirClass::numer_banku(const QString& konto, const QString& koncowka)
+{
+    const QString cyfry = cyfry_konta(konto);
+    if (cyfry.isEmpty()) {
+        dodaj_komunikat(koncowka);
+        return {};
+    }
+    return cyfry.mid(2, 8);
+}
+
+QString TElixirClass::rachunek(const QString& konto, const QString& koncowka)
+{
+    const QString cyfry = cyfry_konta_pamiec(konto);
+    if (cyfry.isEmpty())
+        dodaj_komunikat(koncowka);
+    return cyfry;
+}
+
+QString TElixirClass::decode_nrb_nad_elixir0(const TPrzelew& przelew)
+{
+    return rachunek(przelew.my_konto, elixir::BledneKontoWystawiajacego);
+}
+
+const Czyszczenie& TElixirClass::czyszczenie(bool kawalek)
+{
+    // Delimited fields may hold the separator but not the delimiter; plain ones not the separator.
+    const QChar ogranicznik = cudzysloW.isEmpty() ? QChar() : cudzysloW.at(0);
+    const QChar zakazany = pola_ujete() ? ogranicznik : separatorPol;
+    std::optional<Czyszczenie>& c = czyszczenia[kawalek ? 1 : 0];
+    if (!c || c->zakazany() != zakazany)
+        c.emplace(zakazany, kawalek);
+    return *c;
+}
+
+QString TElixirClass::czysty(const QString& text) const
+{
+    const QChar ogranicznik = cudzysloW.isEmpty() ? QChar() : cudzysloW.at(0);
+    QString s;
+    Pisarz w(s, text.size());
+    Czyszczenie(pola_ujete() ? ogranicznik : separatorPol, false).dopisz(w, text);
+    return s;
+}
+
+QDate TElixirClass::data_platnosci() const
+{
+    switch (param.prof_rodzaj_daty) {
+    case 0:
+        return dataWczytania;
+    case 1:
+        return data_z(przelew().data);
+    default:
+        return {};
+    }
+}
+
+void TElixirClass::dopisz_date(Pisarz& linia, QDate data, bool odRoku, int szerokosc)
+{
+    if (!data.isValid())
+        return;
+    // Consecutive lines mostly carry the same date.
+    TekstDaty& t = teksty_dat[odRoku ? 1 : 0];
+    if (data != t.data || szerokosc != t.szerokosc) {
+        t.data = data;
+        t.szerokosc = szerokosc;
+        int r = 0, m = 0, d = 0;
+        data.getDate(&r, &m, &d);
+        if (r >= 1000 && r <= 9999) {
+            const int pola[] = {r / 100, r % 100, m, d};
+            const int kolejnosc[2][4] = {{3, 2, 0, 1}, {0, 1, 2, 3}};
+            t.tekst.resize(0);
+            for (int i = 0; i < 4; ++i) {
+                const int v = pola[kolejnosc[odRoku ? 1 : 0][i]];
+                if (!odRoku && (i == 1 || i == 2))
+                    t.tekst += u'-';
+                t.tekst += QChar(u'0' + v / 10);
+                t.tekst += QChar(u'0' + v % 10);
+            }
+        } else {
+            // Years of other lengths as Qt writes them.
+            t.tekst = data.toString(odRoku ? QStringLiteral("yyyyMMdd") : QStringLiteral("dd-MM-yyyy"));
+        }
+        t.tekst = przytnij_do(t.tekst, szerokosc);
+    }
+    linia << t.tekst;
+}
+
+void TElixirClass::wypelnij_zus_us()
+{
+    const TPrzelew& p = przelew();
+    ex.ex_zus_nip = tylko_cyfry(p.zus_nipplatnik);
+    ex.ex_zus_nazwaplatnika = przytnij(p.my_nazwa);
+    ex.ex_zus_typdrugiid = p.zus_iduzup;
+    ex.ex_zus_drugiid = przytnij(p.zus_numeriduzup);
+    ex.ex_zus_typwplaty = przytnij(p.zus_typwplaty);
+    ex.ex_zus_deklaracja = przytnij(p.zus_deklaracja1) + p.zus_deklaracja2;
+    ex.ex_zus_deklaracja_nr = przytnij(p.zus_nrdeklaracji);
+    ex.ex_zus_kolnrdekl = ex.ex_zus_deklaracja_nr;
+    ex.ex_zus_decumowtytul = przytnij(p.zus_nrdecyzji);
+    ex.ex_us_nazwaplatnika = ex.ex_zus_nazwaplatnika;
+    ex.ex_us_typidentyfikatorauzup = przytnij(p.us_typiduzup);
+    const QString id = przytnij(p.us_iduzup);
+    ex.ex_us_identyfikator_uzup = ex.ex_us_typidentyfikatorauzup.toUpper() == u"N" ? tylko_cyfry(id) : id;
+    ex.ex_us_rok = przytnij(p.us_rokokresu);
+    ex.ex_us_typ_okresu = przytnij(p.us_typokresu);
+    ex.ex_us_numer_okresu = przytnij(p.us_nrokresu);
+    ex.ex_us_symbol_formularza = przytnij(p.us_symbolformularza);
+    ex.ex_us_identyfikacja_zobowiazania = przytnij(p.us_identyfikacjazobowiazania);
+}
+
+void TElixirClass::dopisz_linie(QString& linia)
+{
+    const TPrzelew& p = przelew();
+    const int rodzaj = elixir::rodzaj_linii(p.rodzaj_przelewu);
+    if (rodzaj < 0)
+        return;
+
+    const QStringView q = cudzysloW;
+    const QChar s = separatorPol;
+    const Czyszczenie& czyscPole = czyszczenie(false);
+    const Czyszczenie& czyscKawalek = czyszczenie(true);
+
+    // The accounts first: their messages come in the order the old program wrote them.
+    char16_t zlec[26];
+    char16_t odb[26];
+    const bool zlecDobre = cyfry_konta(p.my_konto, zlec);
+    if (!zlecDobre)
+        dodaj_komunikat(elixir::BledneKontoNadawcy);
+    const QString rachZlec = decode_nrb_nad_elixir0(p);
+    const bool odbDobre = cyfry_konta(p.dost_konto, odb);
+    if (!odbDobre) {
+        dodaj_komunikat(elixir::BledneKontoOdbiorcy); // the account field
+        dodaj_komunikat(elixir::BledneKontoOdbiorcy); // the bank number field
+    }
+
+    Pisarz w(linia);
+    w << (rodzaj == 1 ? QStringView(u"120") : QStringView(u"110")) << s;
+    dopisz_date(w, data_platnosci(), true, 8);
+    w << s;
+    {
+        const qsizetype od = w.pozycja();
+        const qint64 grosze = p.kwota_money.grosze();
+        w.liczba(grosze < 0 ? quint64(-grosze) : quint64(grosze));
+        if (w.pozycja() - od > 15)
+            w.cofnij_do(od + 15);
+    }
+    w << s;
+    if (zlecDobre)
+        w << QStringView(zlec + 2, 8);
+    w << s << u'0' << s;
+    w << q << przytnij_do(rachZlec, 26) << q << s;
+    w << q;
+    if (odbDobre)
+        w << QStringView(odb, 26);
+    w << q << s;
+
+    // Name and address: two 35-character pieces of each, trimmed, joined by "|".
+    const auto nazwa_adres = [&](const QString& nazwa, const QString& ulica, const QString& kod,
+                                 const QString& miejscowosc) {
+        w << q;
+        czyscKawalek.dopisz_przyciety(w, kawalek(nazwa, 0, 35));
+        w << u'|';
+        czyscKawalek.dopisz_przyciety(w, kawalek(nazwa, 35, 35));
+        w << u'|';
+        const QStringView czesci[3] = {kodNajpierw ? kod : ulica, kodNajpierw ? miejscowosc : kod,
+                                       kodNajpierw ? ulica : miejscowosc};
+        if (czesci[0].size() + czesci[1].size() + czesci[2].size() + 2 <= 35) {
+            // The usual short address is its first piece: written, cleaned, then trimmed.
+            const qsizetype od = w.pozycja();
+            czyscKawalek.dopisz(w, czesci[0]);
+            w << u' ';
+            czyscKawalek.dopisz(w, czesci[1]);
+            w << u' ';
+            czyscKawalek.dopisz(w, czesci[2]);
+            w.przytnij_od(od);
+            w << u'|';
+        } else {
+            robocze.resize(0);
+            {
+                Pisarz a(robocze, 128);
+                a << czesci[0] << u' ' << czesci[1] << u' ' << czesci[2];
+            }
+            czyscKawalek.dopisz_przyciety(w, kawalek(robocze, 0, 35));
+            w << u'|';
+            czyscKawalek.dopisz_przyciety(w, kawalek(robocze, 35, 35));
+        }
+        w << q << s;
+    };
+    nazwa_adres(p.my_nazwa, p.my_adres_ulica, p.my_adres_kodp, p.my_adres_miejscowosc);
+    nazwa_adres(p.dost_nazwa, p.dost_adres_ulica, p.dost_adres_kodp, p.dost_adres_miejscowosc);
+    w << u'0' << s;
+    if (odbDobre)
+        w << QStringView(odb + 2, 8);
+    w << s << q;
+
+    if (rodzaj == 0) {
+        // Four 35-character pieces of the title and its continuation, as they fall.
+        const QStringView t1 = p.tytulem;
+        const QStringView t2 = p.tytulemcd;
+        if (t1.size() >= 140) {
+            for (int i = 0; i < 4; ++i) {
+                if (i > 0)
+                    w << u'|';
+                czyscKawalek.dopisz(w, kawalek(t1, 35 * i, 35));
+            }
+        } else {
+            robocze.resize(0);
+            {
+                Pisarz t(robocze, 192);
+                t << t1 << u' ' << kawalek(t2, 0, 139 - t1.size());
+            }
+            for (int i = 0; i < 4; ++i) {
+                if (i > 0)
+                    w << u'|';
+                czyscKawalek.dopisz(w, kawalek(robocze, 35 * i, 35));
+            }
+        }
+    } else {
+        wypelnij_zus_us();
+        if (rodzaj == 1) {
+            const bool bezDeklaracji = ex.ex_zus_typwplaty == u"D" || ex.ex_zus_typwplaty == u"E";
+            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_nip, 10);
+            w << u'|';
+            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_typdrugiid, 1);
+            w << u'|';
+            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_drugiid, 14);
+            w << u'|';
+            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_typwplaty, 1);
+            w << u'|';
+            if (bezDeklaracji)
+                w << u"000000";
+            else
+                czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_deklaracja, 6);
+            w << u'|';
+            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_deklaracja_nr, 2);
+            w << u'|';
+            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_decumowtytul, 15);
+        } else {
+            robocze.resize(0);
+            {
+                Pisarz t(robocze, 128);
+                t << u"/TI/" << przytnij_do(ex.ex_us_typidentyfikatorauzup, 1)
+                  << przytnij_do(ex.ex_us_identyfikator_uzup, 14) << u"/OKR/" << przytnij_do(ex.ex_us_rok, 2)
+                  << przytnij_do(ex.ex_us_typ_okresu, 1) << przytnij_do(ex.ex_us_numer_okresu, 4) << u"/SFP/"
+                  << przytnij_do(ex.ex_us_symbol_formularza, 6) << u"/TXT/"
+                  << przytnij_do(ex.ex_us_identyfikacja_zobowiazania, 42);
+            }
+            czyscPole.dopisz(w, robocze);
+        }
+    }
+
+    w << q << s << q << q << s << q << q << s;
+    w << q << (rodzaj == 2 ? QStringView(u"71") : QStringView(u"51")) << q << s << q << q;
+}

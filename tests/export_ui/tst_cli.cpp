@@ -1,0 +1,201 @@
+// blankor-cli end to end on a test program folder: export writes the bytes the window's run
+// writes, list prints the transfers of a date range, failures exit non-zero with a message.
+#include "testsupport.h"
+#include "modulytestowe.h"
+
+#include "export_ui/listaprofiliexportu.h"
+#include "store/dataset.h"
+#include "store/datawspolne.h"
+#include "ui/dialogrunner.h"
+#include "ui/messageservice.h"
+
+#include <QDateEdit>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+struct Wynik {
+    int kod = -1;
+    QString wyjscie;
+    QString bledy;
+};
+
+Wynik cli(const QStringList& argumenty)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../program/blankor-cli"));
+    p.setArguments(argumenty);
+    p.start();
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray czytaj(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TPrzelew przelew(QDate data, const QString& odbiorca, qint64 grosze)
+{
+    TPrzelew p;
+    p.data = QDateTime(data, QTime(0, 0));
+    p.kwota_money = Money::fromRaw(grosze * 100);
+    p.my_nazwa = QStringLiteral("Firma Żółć");
+    p.my_konto = QStringLiteral("12 3456 7890 1234 5678 9012 3456");
+    p.dost_nazwa = odbiorca;
+    p.dost_konto = QStringLiteral("98 7654 3210 9876 5432 1098 7654");
+    p.dost_adres_miejscowosc = QStringLiteral("Łódź");
+    p.tytulem = QStringLiteral("Faktura\t1");
+    p.waluta = QStringLiteral("PLN");
+    return p;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void exportJakOkno();
+    void lista();
+    void bledy_data();
+    void bledy();
+    void staraBaza();
+    void wydrukPdf();
+    void cleanupTestCase() { m.reset(); }
+
+private:
+    std::unique_ptr<ModulyTestowe> m;
+    QList<TPrzelew> zapisane;
+    QString katalog;
+};
+
+void TestCli::initTestCase()
+{
+    m = std::make_unique<ModulyTestowe>();
+    katalog = m->tpf.root();
+    QList<TPrzelew> lista{przelew(QDate(2017, 3, 2), QStringLiteral("Nowak"), 150000),
+                          przelew(QDate(2017, 3, 1), QStringLiteral("Kowalski"), 2147483648LL),
+                          przelew(QDate(2017, 4, 1), QStringLiteral("Poza zakresem"), 100)};
+    TPrzelew szablon = przelew(QDate(2017, 3, 1), QStringLiteral("Szablon"), 100);
+    szablon.cykliczne = 1;
+    lista << szablon;
+    for (TPrzelew& p : lista) {
+        QVERIFY(m->dw->save_przelew_data(p));
+        zapisane << m->dw->get_przelew_for_id(p.nr_id);
+    }
+    TProfilExp prof;
+    prof.prof_nazwa = QStringLiteral("Bank Śląski");
+    prof.prof_katalog_out = m->tpf.path("tmp/");
+    prof.prof_nazwa_stala = QStringLiteral("okno.txt");
+    prof.prof_rodzaj_formatu = 1;
+    prof.prof_rodzaj_kodowania = 0;
+    prof.prof_maks_w_pliku = QStringLiteral("0");
+    QVERIFY(m->dw->save_profil_data(prof));
+}
+
+void TestCli::exportJakOkno()
+{
+    // The window over the two March transfers, in date order, with a chosen date.
+    {
+        RecordingMessageService messages;
+        ScriptedDialogRunner runner;
+        TfrmListaProfiliExportu okno(m->ctx);
+        okno.set_lista_przelewow({zapisane.at(1), zapisane.at(0)});
+        okno.show();
+        okno.findChild<QDateEdit*>(QStringLiteral("dtpData"))->setDate(QDate(2017, 3, 15));
+        okno.findChild<QPushButton*>(QStringLiteral("btnEksportuj"))->click();
+        QCOMPARE(messages.texts(), QStringList{"Zapisano"});
+        okno.findChild<QPushButton*>(QStringLiteral("btnWyjdz"))->click();
+    }
+    const QByteArray zOkna = czytaj(m->tpf.path("tmp/okno.txt"));
+    QVERIFY(zOkna.contains("2147483648"));
+
+    const QString wyjscie = m->tpf.path("tmp/cli.txt");
+    Wynik w = cli({"export", "--katalog", katalog, "--profil", "bank śląski", "--od", "2017-03-01", "--do", "2017-03-31",
+                   "--data", "2017-03-15", "--wyjscie", wyjscie});
+    QVERIFY2(w.kod == 0, qPrintable(w.bledy));
+    QCOMPARE(w.wyjscie, wyjscie + u'\n');
+    QCOMPARE(czytaj(wyjscie), zOkna);
+
+    // Explicit numbers, in the order given; the remembered profile from ep.ini.
+    w = cli({"export", "--folder", katalog, "--nr", QStringLiteral("%1,%2").arg(zapisane.at(1).nr_id).arg(zapisane.at(0).nr_id),
+             "--data", "2017-03-15", "--wyjscie", wyjscie});
+    QVERIFY2(w.kod == 0, qPrintable(w.bledy));
+    QCOMPARE(czytaj(wyjscie), zOkna);
+}
+
+void TestCli::lista()
+{
+    const Wynik w = cli({"list", "--katalog", katalog, "--od", "2017-03-01", "--do", "2017-03-31"});
+    QVERIFY2(w.kod == 0, qPrintable(w.bledy));
+    const QString naglowek = QStringLiteral("nr_id\tdata\trodzaj_przelewu\tbufor\tkwota\twaluta\tmy_nazwa\tdost_nazwa\t"
+                                            "dost_konto\ttytulem\ttytulemcd\tznacznik\n");
+    const auto wiersz = [](const TPrzelew& p, const QString& kwota) {
+        return QStringLiteral("%1\t%2\t0\t0\t%3\tPLN\tFirma Żółć\t%4\t98 7654 3210 9876 5432 1098 7654\tFaktura 1\t\t0\n")
+            .arg(p.nr_id)
+            .arg(p.data.date().toString(QStringLiteral("yyyy-MM-dd")), kwota, p.dost_nazwa);
+    };
+    // Date order, templates left out, tabs inside texts made blanks.
+    QCOMPARE(w.wyjscie, naglowek + wiersz(zapisane.at(1), QStringLiteral("21474836,48"))
+                            + wiersz(zapisane.at(0), QStringLiteral("1500,00")));
+}
+
+void TestCli::bledy_data()
+{
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<QString>("komunikat");
+    QTest::newRow("no command") << QStringList{} << 2 << "Podaj polecenie";
+    QTest::newRow("unknown command") << QStringList{"wyslij"} << 2 << "Nieznane polecenie: wyslij";
+    QTest::newRow("unknown option") << QStringList{"list", "--zle"} << 2 << "--help";
+    QTest::newRow("both date choices") << QStringList{"export", "--data", "2017-01-01", "--data-wystawienia"} << 2
+                                       << "--data-wystawienia";
+    QTest::newRow("unknown profile") << QStringList{"export", "--profil", "Brak", "--od", "2017-03-01"} << 1
+                                     << "Nie ma profilu eksportu o nazwie Brak";
+    QTest::newRow("no transfers") << QStringList{"export", "--profil", "Bank Śląski", "--od", "2010-01-01"} << 3
+                                  << "Brak przelewów do eksportu";
+    QTest::newRow("missing number") << QStringList{"list", "--nr", "99999"} << 1 << "Nie ma przelewu o numerze 99999";
+    QTest::newRow("bad date") << QStringList{"list", "--od", "1.3.2017"} << 1 << "Błędna data w opcji --od";
+    QTest::newRow("no database") << QStringList{"list", "--katalog", "/nonexistent/blankor"} << 1 << "";
+}
+
+void TestCli::bledy()
+{
+    QFETCH(QStringList, argumenty);
+    QFETCH(int, kod);
+    QFETCH(QString, komunikat);
+    if (!argumenty.contains(QStringLiteral("--katalog")) && QStringList{"export", "list"}.contains(argumenty.value(0)))
+        argumenty << QStringLiteral("--katalog") << katalog;
+    const Wynik w = cli(argumenty);
+    QCOMPARE(w.kod, kod);
+    QVERIFY(!w.bledy.trimmed().isEmpty());
+    QVERIFY2(w.bledy.contains(komunikat), qPrintable(w.bledy));
+    QVERIFY(w.wyjscie.isEmpty());
+}
+
+void TestCli::staraBaza()
+{
+    ModulyTestowe stara;
+    QVERIFY(stara.ds->execSQL(QStringLiteral("UPDATE tb_verdb SET ver_nbint = 45")));
+    const Wynik w = cli({"list", "--katalog", stara.tpf.root()});
+    QCOMPARE(w.kod, 1);
+    QVERIFY2(w.bledy.contains(QStringLiteral("Uruchom raz program Blankor")), qPrintable(w.bledy));
+}
+
+void TestCli::wydrukPdf()
+{
+    const QString pdf = m->tpf.path("tmp/wydruk.pdf");
+    const Wynik w = cli({"print", "--katalog", katalog, "--nr", QString::number(zapisane.at(0).nr_id), "--rodzaj", "1", "--raport", "1",
+                         "--wyjscie", pdf});
+    QVERIFY2(w.kod == 0, qPrintable(w.bledy));
+    QVERIFY(czytaj(pdf).startsWith("%PDF"));
+    QCOMPARE(cli({"print", "--katalog", katalog, "--nr", "1", "--raport", "nie ma takiego", "--wyjscie", pdf}).kod, 2);
+}
+
+BLANKOR_TEST_MAIN(TestCli)
+#include "tst_cli.moc"
