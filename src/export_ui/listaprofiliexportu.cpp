@@ -47,14 +47,6 @@ public:
     }
 };
 
-QPushButton* przycisk(const char* nazwa, const QString& tytul)
-{
-    auto* b = new QPushButton(tytul);
-    b->setObjectName(QString::fromLatin1(nazwa));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfrmListaProfiliExportu::TfrmListaProfiliExportu(AppContext& ctx, QWidget* parent)

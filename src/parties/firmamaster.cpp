@@ -73,15 +73,6 @@ QStandardItem* tekst(const QString& s)
     return item;
 }
 
-QPushButton* przycisk(QBoxLayout* layout, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 TfrmFirmaMaster::TfrmFirmaMaster(AppContext& ctx, QWidget* parent)

@@ -44,14 +44,6 @@ QLineEdit* pole(QFormLayout* form, const char* name, const QString& caption, int
     return e;
 }
 
-QPushButton* przycisk(const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The postal code field shows its "-" even when nothing was typed.
 QString kod_z_pola(const QLineEdit* e)
 {

@@ -42,16 +42,6 @@ const QString kBrakGalezi = QStringLiteral("Zaznacz jakąś gałąź w drzewku")
 // Keys per "IN (...)" read, well under the engine's limit of bound values.
 constexpr int PorcjaKluczy = 500;
 
-QPushButton* przycisk(const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
-
 QLabel* etykieta(const char* name)
 {
     auto* l = new QLabel;

@@ -36,15 +36,6 @@ QLineEdit* pole(QBoxLayout* layout, const char* name, const QString& caption, in
     return e;
 }
 
-QPushButton* przycisk(QBoxLayout* layout, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 QString adres_konta_zus(const AppContext& ctx)

@@ -62,14 +62,6 @@ private:
     QString m_prefiks;
 };
 
-QPushButton* przycisk(const QString& nazwa, const QString& tytul)
-{
-    auto* b = new QPushButton(tytul);
-    b->setObjectName(nazwa);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void skrot(QWidget* okno, const QKeySequence& klawisze, const std::function<void()>& akcja)
 {
     auto* s = new QShortcut(klawisze, okno);

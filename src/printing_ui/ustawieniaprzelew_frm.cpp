@@ -69,14 +69,6 @@ const Pole* pola_koloru(int zestaw, int rodzaj)
 
 const char* const kSkladowe[3] = {"_r", "_g", "_b"};
 
-QPushButton* przycisk(const QString& nazwa, const QString& tytul)
-{
-    auto* b = new QPushButton(tytul);
-    b->setObjectName(nazwa);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* pole_tylko_do_odczytu(const QString& nazwa, int szerokosc)
 {
     auto* e = new QLineEdit;

@@ -45,14 +45,6 @@ QLineEdit* ukryte_pole(const char* name)
     return e;
 }
 
-QPushButton* przycisk(const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QCheckBox* pole_wyboru(const char* name, const QString& caption, bool checked)
 {
     auto* c = new QCheckBox(caption);

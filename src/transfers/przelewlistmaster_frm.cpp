@@ -118,15 +118,6 @@ private:
     QListWidget* m_lista;
 };
 
-QPushButton* przycisk(const QString& name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QToolButton* przycisk_z_menu(QToolBar* pasek, const QString& name, const QString& caption, QMenu* menu)
 {
     auto* b = new QToolButton;

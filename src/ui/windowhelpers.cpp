@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -51,4 +52,21 @@ QLineEdit* pole_z_etykieta(QBoxLayout* layout, const QString& objectName, const 
     layout->addWidget(label);
     layout->addWidget(edit);
     return edit;
+}
+
+QPushButton* przycisk(const QString& objectName, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+QPushButton* przycisk(QBoxLayout* layout, const QString& objectName, const QString& caption)
+{
+    QPushButton* b = przycisk(objectName, caption);
+    layout->addWidget(b);
+    return b;
 }

@@ -15,3 +15,11 @@ void bez_klawiszy_dialogu(QDialog* dialog, bool enterToo = true);
 
 // An edit with its caption above it, added to the layout; the edit gets the object name.
 QLineEdit* pole_z_etykieta(QBoxLayout* layout, const QString& objectName, const QString& caption);
+
+class QPushButton;
+
+// A button Enter never presses by itself (the windows bind the keys they name); the button
+// gets the object name and, when given, the hint.
+QPushButton* przycisk(const QString& objectName, const QString& caption, const QString& hint = {});
+// The same, added to the layout.
+QPushButton* przycisk(QBoxLayout* layout, const QString& objectName, const QString& caption);
