@@ -4,12 +4,14 @@
 #include "store/dataset.h"
 #include "store/datawspolne.h"
 #include "store/ddltranslate.h"
+#include "store/dw_ops.h"
 #include "store/schema.h"
 
 #include "domain/inifile.h"
 #include "domain/records.h"
 
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -26,6 +28,65 @@ QVariant now()
 }
 
 const QVariant Empty = QVariant(QStringLiteral(""));
+
+// The party's default account field (0 the first, 1 the second) becomes the default account.
+QList<TRachBank> accountsOf(const TPrzKth& owner)
+{
+    const struct {
+        const QString& bank;
+        const QString& rachunek;
+        int domyslne;
+    } accounts[] = {{owner.W_banku1, owner.Rachunek1, 0}, {owner.W_banku2, owner.Rachunek2, 1}};
+    QList<TRachBank> out;
+    for (const auto& a : accounts) {
+        if (a.bank.trimmed().isEmpty() && a.rachunek.trimmed().isEmpty())
+            continue;
+        TRachBank r;
+        r.rach_kontrah_id = owner.ID1;
+        r.rach_domyslny = owner.domyslnekonto == a.domyslne ? 1 : 0;
+        r.rach_wbanku = a.bank;
+        r.rach_rachunek = a.rachunek;
+        out << r;
+    }
+    return out;
+}
+
+// What save_rachbank_short does row by row (a key from the counter, given back when the insert
+// fails), with one counter update and one prepared insert: an old file with thousands of
+// parties otherwise waits on a savepoint, a counter read and three statements per account.
+void moveAllAccounts(TGlAdoDs_mod& ds, TdataWspolne& dw, const QList<TPrzKth>& owners, int accountSet)
+{
+    QList<TRachBank> rows;
+    for (const TPrzKth& o : owners)
+        rows << accountsOf(o);
+    if (rows.isEmpty())
+        return;
+    const QString table = accountSet == TdataWspolne::RachunkiFirm ? QStringLiteral("tb_rachbank_my")
+                                                                   : QStringLiteral("tb_rachbank");
+    int next = dw.get_next_id(table);
+    if (next <= 0)
+        return;
+    static const dw::Cols<TRachBank> cols = dw::only(
+        dw::rachbank(), {QStringLiteral("rach_id"), QStringLiteral("rach_kontrah_id"), QStringLiteral("rach_domyslny"),
+                         QStringLiteral("rach_wbanku"), QStringLiteral("rach_rachunek")});
+    const QString insert = dw::insertSql(table, cols);
+    const dw::Stamp stamp = dw::stampNow(ds);
+    QSqlQuery q(ds.connection().get_glCn());
+    const bool prepared = q.prepare(insert);
+    for (TRachBank& r : rows) {
+        r.rach_id = next;
+        const QVariantList values = dw::insertValues(r, cols, stamp);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            q.bindValue(int(i), values.at(i));
+        if (prepared && q.exec()) {
+            ++next;
+        } else if (ds.reporter()) {
+            ds.reporter()->statementFailed(insert, q.lastError().text());
+        }
+    }
+    // get_next_id has written next-from-the-start + 1 already; the rest of the keys taken.
+    ds.execSQL(QStringLiteral("UPDATE tb_key SET tb_nr = ? WHERE tb_nazwa = ?"), {next, table});
+}
 
 } // namespace
 
@@ -77,10 +138,12 @@ int SchemaUpgrade::run()
             break;
         current = n;
     }
+
     if (current == TargetVersion)
         addMissingColumns();
     if (run.isActive() && !run.commit())
         return version();
+
     return current;
 }
 
@@ -269,15 +332,13 @@ bool SchemaUpgrade::runStep(int n)
     case 41: {
         QList<TPrzKth> kontrahenci;
         m_dw.get_przkth_where(kontrahenci, QString());
-        for (const TPrzKth& k : std::as_const(kontrahenci))
-            moveAccounts(k, TdataWspolne::RachunkiKontrahentow);
+        moveAllAccounts(m_ds, m_dw, kontrahenci, TdataWspolne::RachunkiKontrahentow);
         break;
     }
     case 42: {
         QList<TPrzKth> firmy;
         m_dw.get_my_where(firmy, QString());
-        for (const TPrzKth& f : std::as_const(firmy))
-            moveAccounts(f, TdataWspolne::RachunkiFirm);
+        moveAllAccounts(m_ds, m_dw, firmy, TdataWspolne::RachunkiFirm);
         break;
     }
     case 43:
@@ -313,22 +374,8 @@ bool SchemaUpgrade::runStep(int n)
 
 void SchemaUpgrade::moveAccounts(const TPrzKth& owner, int accountSet)
 {
-    // The party's default account field (0 the first, 1 the second) becomes the default account.
-    const struct {
-        const QString& bank;
-        const QString& rachunek;
-        int domyslne;
-    } accounts[] = {{owner.W_banku1, owner.Rachunek1, 0}, {owner.W_banku2, owner.Rachunek2, 1}};
-    for (const auto& a : accounts) {
-        if (a.bank.trimmed().isEmpty() && a.rachunek.trimmed().isEmpty())
-            continue;
-        TRachBank r;
-        r.rach_kontrah_id = owner.ID1;
-        r.rach_domyslny = owner.domyslnekonto == a.domyslne ? 1 : 0;
-        r.rach_wbanku = a.bank;
-        r.rach_rachunek = a.rachunek;
+    for (TRachBank& r : accountsOf(owner))
         m_dw.save_rachbank_short(r, accountSet);
-    }
 }
 
 bool SchemaUpgrade::addPrimaryKey(const QString& table, const QString& column)
