@@ -50,6 +50,36 @@ int maks_w_pliku(const TProfilExp& profil)
 
 namespace {
 
+// The transfers lie far apart in memory and their texts further still: the fields of a line
+// are asked for a few transfers ahead, so building the line does not wait on memory.
+template <typename F>
+void pola_linii(const TPrzelew& p, F f)
+{
+    for (const QString* s : {&p.my_konto, &p.dost_konto, &p.my_nazwa, &p.my_adres_ulica, &p.my_adres_kodp,
+                             &p.my_adres_miejscowosc, &p.dost_nazwa, &p.dost_adres_ulica, &p.dost_adres_kodp,
+                             &p.dost_adres_miejscowosc, &p.tytulem, &p.tytulemcd, &p.zus_nipplatnik, &p.us_iduzup})
+        f(s);
+}
+
+void zapowiedz(const QList<TPrzelew>& przelewy, qsizetype i)
+{
+#if defined(__GNUC__)
+    constexpr qsizetype Naglowki = 8;
+    constexpr qsizetype Teksty = 4;
+    if (i + Naglowki < przelewy.size()) {
+        const TPrzelew& p = przelewy.at(i + Naglowki);
+        pola_linii(p, [](const QString* s) { __builtin_prefetch(s); });
+        __builtin_prefetch(&p.kwota_money);
+        __builtin_prefetch(&p.rodzaj_przelewu);
+    }
+    if (i + Teksty < przelewy.size())
+        pola_linii(przelewy.at(i + Teksty), [](const QString* s) { __builtin_prefetch(s->constData()); });
+#else
+    Q_UNUSED(przelewy);
+    Q_UNUSED(i);
+#endif
+}
+
 // One writer for the whole run, the transfers handed to it in turn: a writer and a copy of
 // the transfer for each line cost more than the line.
 class BiegEksportu {
@@ -103,9 +133,10 @@ QStringList linie_eksportu(const QList<TPrzelew>& przelewy, const TProfilExp& pr
         return {};
     QStringList linie;
     linie.reserve(przelewy.size());
-    for (const TPrzelew& p : przelewy) {
+    for (qsizetype i = 0; i < przelewy.size(); ++i) {
+        zapowiedz(przelewy, i);
         QString linia;
-        bieg.dopisz_linie(p, linia);
+        bieg.dopisz_linie(przelewy.at(i), linia);
         linie << linia;
     }
     if (komunikaty)
@@ -180,6 +211,7 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
         if (!naglowek.isEmpty())
             dopisz(naglowek);
         for (qsizetype i = od; i < od + ile; ++i) {
+            zapowiedz(przelewy, i);
             bieg.dopisz_linie(przelewy.at(i), linia);
             nastepna = i + 1;
             dopisz({});

@@ -1,8 +1,12 @@
 #include "elixir.h"
 
 #include "domain/texthelpers.h"
+#include "export/warianty.h"
 
 #include <QLocale>
+
+#include <cstring>
+#include <typeinfo>
 
 using namespace elixir::pola;
 
@@ -18,6 +22,12 @@ QString przytnij(const QString& text)
     while (to > from && text.at(to - 1).unicode() <= 0x20)
         --to;
     return from == 0 && to == text.size() ? text : text.mid(from, to - from);
+}
+
+// The same as a view, with no copy.
+QStringView tnij(QStringView text)
+{
+    return elixir::pola::przytnij(text);
 }
 
 QDate data_z(const QDateTime& d)
@@ -127,14 +137,22 @@ QString TElixirClass::cyfry_konta(const QString& konto)
     return cyfry_konta(QStringView(konto), cyfry) ? QString(reinterpret_cast<const QChar*>(cyfry), 26) : QString();
 }
 
+TElixirClass::PamiecKonta& TElixirClass::konto_w_pamieci(const QString& konto)
+{
+    for (PamiecKonta& k : pamiecKonto)
+        if (k.wazna && k.konto == konto)
+            return k;
+    PamiecKonta& k = pamiecKonto[pamiecNastepna];
+    pamiecNastepna = (pamiecNastepna + 1) % 4;
+    k.konto = konto;
+    k.cyfry = cyfry_konta(konto);
+    k.wazna = true;
+    return k;
+}
+
 QString TElixirClass::cyfry_konta_pamiec(const QString& konto)
 {
-    // Most transfers of a run go from one account.
-    if (konto != pamiecKonto.konto) {
-        pamiecKonto.konto = konto;
-        pamiecKonto.cyfry = cyfry_konta(konto);
-    }
-    return pamiecKonto.cyfry;
+    return konto_w_pamieci(konto).cyfry;
 }
 
 bool TElixirClass::cyfry_konta(QStringView konto, char16_t (&cyfry)[26])
@@ -150,16 +168,20 @@ bool TElixirClass::cyfry_konta(QStringView konto, char16_t (&cyfry)[26])
         if (wszystkie)
             return true;
     }
-    // Trimming cannot change the digits: only blanks and control characters go.
+    // Trimming cannot change the digits: only blanks and control characters go. Every
+    // character is stored and only a digit moves on: accounts in groups defeat branches.
+    char16_t bufor[27];
     int n = 0;
     for (const QChar c : konto) {
-        if (c < u'0' || c > u'9')
-            continue;
-        if (n == 26)
+        bufor[n] = c.unicode();
+        n += c >= u'0' && c <= u'9';
+        if (n > 26)
             return false;
-        cyfry[n++] = c.unicode();
     }
-    return n == 26;
+    if (n != 26)
+        return false;
+    std::memcpy(cyfry, bufor, sizeof(cyfry));
+    return true;
 }
 
 QString TElixirClass::kwota_tekst() const
@@ -297,10 +319,21 @@ void TElixirClass::dopisz_linie(QString& linia)
     // The accounts first: their messages come in the order the old program wrote them.
     char16_t zlec[26];
     char16_t odb[26];
-    const bool zlecDobre = cyfry_konta(p.my_konto, zlec);
-    if (!zlecDobre)
+    const QString& cyfryZlec = konto_w_pamieci(p.my_konto).cyfry;
+    const bool zlecDobre = !cyfryZlec.isEmpty();
+    if (zlecDobre)
+        std::memcpy(zlec, cyfryZlec.utf16(), sizeof(zlec));
+    else
         dodaj_komunikat(elixir::BledneKontoNadawcy);
-    const QString rachZlec = decode_nrb_nad_elixir0(p);
+    // The base issuer field is the digits at hand: no shared string to count per line.
+    if (kontoWystawcyBazowe < 0)
+        kontoWystawcyBazowe = typeid(*this) == typeid(TElixirClass) || typeid(*this) == typeid(TElixirPkoBP)
+                              || typeid(*this) == typeid(TElixirMbank);
+    QString rachZlec;
+    if (!kontoWystawcyBazowe)
+        rachZlec = decode_nrb_nad_elixir0(p);
+    else if (!zlecDobre)
+        dodaj_komunikat(elixir::BledneKontoWystawiajacego);
     const bool odbDobre = cyfry_konta(p.dost_konto, odb);
     if (!odbDobre) {
         dodaj_komunikat(elixir::BledneKontoOdbiorcy); // the account field
@@ -313,7 +346,9 @@ void TElixirClass::dopisz_linie(QString& linia)
     w << s;
     {
         const qsizetype od = w.pozycja();
-        const qint64 grosze = p.kwota_money.grosze();
+        // Whole grosze need no rounding (the usual case, and rounding is dear per line).
+        const qint64 raw = p.kwota_money.raw();
+        const qint64 grosze = raw % 100 == 0 ? raw / 100 : p.kwota_money.grosze();
         w.liczba(grosze < 0 ? quint64(-grosze) : quint64(grosze));
         if (w.pozycja() - od > 15)
             w.cofnij_do(od + 15);
@@ -322,7 +357,12 @@ void TElixirClass::dopisz_linie(QString& linia)
     if (zlecDobre)
         w << QStringView(zlec + 2, 8);
     w << s << u'0' << s;
-    w << q << przytnij_do(rachZlec, 26) << q << s;
+    w << q;
+    if (!kontoWystawcyBazowe)
+        w << przytnij_do(QStringView(rachZlec), 26);
+    else if (zlecDobre)
+        w << QStringView(zlec, 26);
+    w << q << s;
     w << q;
     if (odbDobre)
         w << QStringView(odb, 26);
@@ -389,38 +429,69 @@ void TElixirClass::dopisz_linie(QString& linia)
                 czyscKawalek.dopisz(w, kawalek(robocze, 35 * i, 35));
             }
         }
-    } else {
-        wypelnij_zus_us();
-        if (rodzaj == 1) {
-            const bool bezDeklaracji = ex.ex_zus_typwplaty == u"D" || ex.ex_zus_typwplaty == u"E";
-            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_nip, 10);
-            w << u'|';
-            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_typdrugiid, 1);
-            w << u'|';
-            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_drugiid, 14);
-            w << u'|';
-            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_typwplaty, 1);
-            w << u'|';
-            if (bezDeklaracji)
-                w << u"000000";
-            else
-                czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_deklaracja, 6);
-            w << u'|';
-            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_deklaracja_nr, 2);
-            w << u'|';
-            czyscKawalek.dopisz_przytnij_do(w, ex.ex_zus_decumowtytul, 15);
+    } else if (rodzaj == 1) {
+        // Straight from the transfer, as wypelnij_zus_us would fill them, without copies.
+        const QStringView typWplaty = tnij(p.zus_typwplaty);
+        const bool bezDeklaracji = typWplaty == u"D" || typWplaty == u"E";
+        {
+            // Only digits: nothing to trim or clean, and only the first ten count.
+            char16_t nip[10];
+            int n = 0;
+            for (const QChar c : p.zus_nipplatnik) {
+                if (c >= u'0' && c <= u'9') {
+                    nip[n++] = c.unicode();
+                    if (n == 10)
+                        break;
+                }
+            }
+            w << QStringView(nip, n);
+        }
+        w << u'|';
+        czyscKawalek.dopisz_przytnij_do(w, p.zus_iduzup, 1);
+        w << u'|';
+        czyscKawalek.dopisz_przytnij_do(w, tnij(p.zus_numeriduzup), 14);
+        w << u'|';
+        czyscKawalek.dopisz_przytnij_do(w, typWplaty, 1);
+        w << u'|';
+        if (bezDeklaracji) {
+            w << u"000000";
         } else {
             robocze.resize(0);
             {
-                Pisarz t(robocze, 128);
-                t << u"/TI/" << przytnij_do(ex.ex_us_typidentyfikatorauzup, 1)
-                  << przytnij_do(ex.ex_us_identyfikator_uzup, 14) << u"/OKR/" << przytnij_do(ex.ex_us_rok, 2)
-                  << przytnij_do(ex.ex_us_typ_okresu, 1) << przytnij_do(ex.ex_us_numer_okresu, 4) << u"/SFP/"
-                  << przytnij_do(ex.ex_us_symbol_formularza, 6) << u"/TXT/"
-                  << przytnij_do(ex.ex_us_identyfikacja_zobowiazania, 42);
+                Pisarz d(robocze, 64);
+                d << tnij(p.zus_deklaracja1) << p.zus_deklaracja2;
             }
-            czyscPole.dopisz(w, robocze);
+            czyscKawalek.dopisz_przytnij_do(w, robocze, 6);
         }
+        w << u'|';
+        czyscKawalek.dopisz_przytnij_do(w, tnij(p.zus_nrdeklaracji), 2);
+        w << u'|';
+        czyscKawalek.dopisz_przytnij_do(w, tnij(p.zus_nrdecyzji), 15);
+    } else {
+        const QStringView typId = tnij(p.us_typiduzup);
+        const QStringView id = tnij(p.us_iduzup);
+        robocze.resize(0);
+        {
+            Pisarz t(robocze, 128);
+            t << u"/TI/" << przytnij_do(typId, 1);
+            if (typId == u"N" || typId == u"n") {
+                // Digits only, of which the first fourteen.
+                int n = 0;
+                for (const QChar c : id) {
+                    if (c >= u'0' && c <= u'9') {
+                        t << c;
+                        if (++n == 14)
+                            break;
+                    }
+                }
+            } else {
+                t << przytnij_do(id, 14);
+            }
+            t << u"/OKR/" << przytnij_do(tnij(p.us_rokokresu), 2) << przytnij_do(tnij(p.us_typokresu), 1)
+              << przytnij_do(tnij(p.us_nrokresu), 4) << u"/SFP/" << przytnij_do(tnij(p.us_symbolformularza), 6)
+              << u"/TXT/" << przytnij_do(tnij(p.us_identyfikacjazobowiazania), 42);
+        }
+        czyscPole.dopisz(w, robocze);
     }
 
     w << q << s << q << q << s << q << q << s;

@@ -120,7 +120,7 @@ public:
 protected:
     // Trimmed account digits when there are exactly 26, else empty.
     static QString cyfry_konta(const QString& konto);
-    // The same, remembered for the last account asked.
+    // The same, remembered for the last few accounts asked.
     QString cyfry_konta_pamiec(const QString& konto);
     // The same without a string: whether there are exactly 26, and then the digits in `cyfry`.
     static bool cyfry_konta(QStringView konto, char16_t (&cyfry)[26]);
@@ -159,10 +159,17 @@ private:
         QString tekst;
     };
     TekstDaty teksty_dat[2];
-    struct {
+    // A run mostly goes from a few own accounts: the last ones asked, used in turn.
+    struct PamiecKonta {
         QString konto;
         QString cyfry;
-    } pamiecKonto;
+        bool wazna = false;
+    };
+    PamiecKonta pamiecKonto[4];
+    int pamiecNastepna = 0;
+    // Whether this writer's issuer account field is the base one (-1: not known yet).
+    int kontoWystawcyBazowe = -1;
+    PamiecKonta& konto_w_pamieci(const QString& konto);
 };
 
 // Message endings of the account checks.

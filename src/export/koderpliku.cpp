@@ -3,6 +3,7 @@
 #include "domain/exportfile.h"
 
 #include <QString>
+#include <QtAlgorithms>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -95,15 +96,29 @@ void KoderPliku::dopisz(QByteArray& out, QStringView tekst) const
     const char16_t* const koniec = s + tekst.size();
     while (s < koniec) {
 #if defined(__SSE2__)
-        // Sixteen ASCII characters at a time: each is its own byte in every mode.
+        // Sixteen characters at a time: ASCII is its own byte in every mode; the few others
+        // are looked up in place, unless a surrogate asks for the slow way.
         while (m_asciiWprost && koniec - s >= 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
             const __m128i gorne = _mm_set1_epi16(short(0xFF80));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), gorne), _mm_setzero_si128()))
-                != 0xFFFF)
-                break;
+            const __m128i zero = _mm_setzero_si128();
+            const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_packs_epi16(
+                _mm_cmpeq_epi16(_mm_and_si128(a, gorne), zero), _mm_cmpeq_epi16(_mm_and_si128(b, gorne), zero))));
+            if (ascii != 0xFFFF) {
+                // Surrogates are 0xD800-0xDFFF: their top five bits are 11011.
+                const __m128i maska = _mm_set1_epi16(short(0xF800));
+                const __m128i sur = _mm_set1_epi16(short(0xD800));
+                if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(a, maska), sur),
+                                                   _mm_cmpeq_epi16(_mm_and_si128(b, maska), sur)))
+                    != 0)
+                    break;
+            }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(a, b));
+            for (unsigned inne = ~ascii & 0xFFFF; inne != 0; inne &= inne - 1) {
+                const int i = int(qCountTrailingZeroBits(inne));
+                d[i] = char(m_tabela[s[i]]);
+            }
             s += 16;
             d += 16;
         }
