@@ -130,6 +130,9 @@ public:
     // Only rach_id, rach_kontrah_id, rach_domyslny, rach_wbanku and rach_rachunek: the account
     // tables of the schema upgrade have no other columns yet.
     bool save_rachbank_short(TRachBank& r, int zestaw);
+    // The same for many new accounts at once: one key request and one prepared insert. Each row
+    // gets its key; a row whose insert failed is reported and keeps key 0, and takes no key.
+    void save_rachbanki_short(QList<TRachBank>& rows, int zestaw);
     bool del_rachbank_data(int rach_id, int zestaw);
     bool del_rachbank_wlasciciela(int wlasciciel, int zestaw);
     // The account becomes the owner's only default one (atomic).

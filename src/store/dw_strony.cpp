@@ -2,6 +2,8 @@
 // accounts of both (tb_rachbank, tb_rachbank_my).
 #include "dw_ops.h"
 
+#include "connection.h"
+
 namespace {
 
 const QString kKontrach = QStringLiteral("kontrach");
@@ -135,13 +137,50 @@ bool TdataWspolne::save_rachbank_data(TRachBank& r, int zestaw)
     return dw::saveRecord(*this, tabela, tabela, dw::rachbank(), r);
 }
 
-bool TdataWspolne::save_rachbank_short(TRachBank& r, int zestaw)
+namespace {
+const dw::Cols<TRachBank>& kolumnyRachunkuSkrot()
 {
     static const dw::Cols<TRachBank> cols = dw::only(
         dw::rachbank(), {QStringLiteral("rach_id"), QStringLiteral("rach_kontrah_id"), QStringLiteral("rach_domyslny"),
                          QStringLiteral("rach_wbanku"), QStringLiteral("rach_rachunek")});
+    return cols;
+}
+} // namespace
+
+bool TdataWspolne::save_rachbank_short(TRachBank& r, int zestaw)
+{
     const QString tabela = tabelaRachunkow(zestaw);
-    return dw::saveRecord(*this, tabela, tabela, cols, r);
+    return dw::saveRecord(*this, tabela, tabela, kolumnyRachunkuSkrot(), r);
+}
+
+void TdataWspolne::save_rachbanki_short(QList<TRachBank>& rows, int zestaw)
+{
+    if (rows.isEmpty())
+        return;
+    const QString tabela = tabelaRachunkow(zestaw);
+    int next = get_next_id(tabela);
+    if (next <= 0)
+        return;
+    const dw::Cols<TRachBank>& cols = kolumnyRachunkuSkrot();
+    const QString insert = dw::insertSql(tabela, cols);
+    const dw::Stamp stamp = dw::stampNow(m_ds);
+    QSqlQuery q(m_ds.connection().get_glCn());
+    const bool prepared = q.prepare(insert);
+    for (TRachBank& r : rows) {
+        r.rach_id = next;
+        const QVariantList values = dw::insertValues(r, cols, stamp);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            q.bindValue(int(i), values.at(i));
+        if (prepared && q.exec()) {
+            ++next;
+        } else {
+            r.rach_id = 0;
+            if (m_ds.reporter())
+                m_ds.reporter()->statementFailed(insert, q.lastError().text());
+        }
+    }
+    // get_next_id has taken one key already; the counter moves past every key used.
+    m_ds.execSQL(QStringLiteral("UPDATE tb_key SET tb_nr = ? WHERE tb_nazwa = ?"), {next, tabela});
 }
 
 bool TdataWspolne::del_rachbank_data(int rach_id, int zestaw)

@@ -4,14 +4,12 @@
 #include "store/dataset.h"
 #include "store/datawspolne.h"
 #include "store/ddltranslate.h"
-#include "store/dw_ops.h"
 #include "store/schema.h"
 
 #include "domain/inifile.h"
 #include "domain/records.h"
 
 #include <QDateTime>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -51,41 +49,13 @@ QList<TRachBank> accountsOf(const TPrzKth& owner)
     return out;
 }
 
-// What save_rachbank_short does row by row (a key from the counter, given back when the insert
-// fails), with one counter update and one prepared insert: an old file with thousands of
-// parties otherwise waits on a savepoint, a counter read and three statements per account.
-void moveAllAccounts(TGlAdoDs_mod& ds, TdataWspolne& dw, const QList<TPrzKth>& owners, int accountSet)
+// The accounts of every owner, written in one go (an old file may hold thousands of parties).
+void moveAllAccounts(TdataWspolne& dw, const QList<TPrzKth>& owners, int accountSet)
 {
     QList<TRachBank> rows;
     for (const TPrzKth& o : owners)
         rows << accountsOf(o);
-    if (rows.isEmpty())
-        return;
-    const QString table = accountSet == TdataWspolne::RachunkiFirm ? QStringLiteral("tb_rachbank_my")
-                                                                   : QStringLiteral("tb_rachbank");
-    int next = dw.get_next_id(table);
-    if (next <= 0)
-        return;
-    static const dw::Cols<TRachBank> cols = dw::only(
-        dw::rachbank(), {QStringLiteral("rach_id"), QStringLiteral("rach_kontrah_id"), QStringLiteral("rach_domyslny"),
-                         QStringLiteral("rach_wbanku"), QStringLiteral("rach_rachunek")});
-    const QString insert = dw::insertSql(table, cols);
-    const dw::Stamp stamp = dw::stampNow(ds);
-    QSqlQuery q(ds.connection().get_glCn());
-    const bool prepared = q.prepare(insert);
-    for (TRachBank& r : rows) {
-        r.rach_id = next;
-        const QVariantList values = dw::insertValues(r, cols, stamp);
-        for (qsizetype i = 0; i < values.size(); ++i)
-            q.bindValue(int(i), values.at(i));
-        if (prepared && q.exec()) {
-            ++next;
-        } else if (ds.reporter()) {
-            ds.reporter()->statementFailed(insert, q.lastError().text());
-        }
-    }
-    // get_next_id has written next-from-the-start + 1 already; the rest of the keys taken.
-    ds.execSQL(QStringLiteral("UPDATE tb_key SET tb_nr = ? WHERE tb_nazwa = ?"), {next, table});
+    dw.save_rachbanki_short(rows, accountSet);
 }
 
 } // namespace
@@ -332,13 +302,13 @@ bool SchemaUpgrade::runStep(int n)
     case 41: {
         QList<TPrzKth> kontrahenci;
         m_dw.get_przkth_where(kontrahenci, QString());
-        moveAllAccounts(m_ds, m_dw, kontrahenci, TdataWspolne::RachunkiKontrahentow);
+        moveAllAccounts(m_dw, kontrahenci, TdataWspolne::RachunkiKontrahentow);
         break;
     }
     case 42: {
         QList<TPrzKth> firmy;
         m_dw.get_my_where(firmy, QString());
-        moveAllAccounts(m_ds, m_dw, firmy, TdataWspolne::RachunkiFirm);
+        moveAllAccounts(m_dw, firmy, TdataWspolne::RachunkiFirm);
         break;
     }
     case 43:
@@ -370,12 +340,6 @@ bool SchemaUpgrade::runStep(int n)
         break;
     }
     return true;
-}
-
-void SchemaUpgrade::moveAccounts(const TPrzKth& owner, int accountSet)
-{
-    for (TRachBank& r : accountsOf(owner))
-        m_dw.save_rachbank_short(r, accountSet);
 }
 
 bool SchemaUpgrade::addPrimaryKey(const QString& table, const QString& column)

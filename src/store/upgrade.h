@@ -16,7 +16,6 @@
 
 class TGlAdoDs_mod;
 class TdataWspolne;
-struct TPrzKth;
 
 class SchemaUpgrade {
 public:
@@ -40,7 +39,6 @@ private:
     void addColumnsAndFill(const QString& table, const QStringList& addColumns,
                            const QList<std::pair<QString, QVariant>>& fills);
     bool addPrimaryKey(const QString& table, const QString& column);
-    void moveAccounts(const TPrzKth& owner, int accountSet);
     void writeIni(const QString& section, const QString& key, const QString& value);
     void addMissingColumns();
 
