@@ -128,14 +128,7 @@ void TfrmListaProfiliExportu::grid_styl1()
 {
     m_model->setHorizontalHeaderLabels(
         {QStringLiteral("Lp."), QStringLiteral("Nazwa profilu"), QStringLiteral("Katalog docelowy")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_grid->setSortingEnabled(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->setAlternatingRowColors(true);
+    siatka_listy(m_grid);
     m_grid->setColumnWidth(Lp, 60);
     m_grid->setColumnWidth(Nazwa, 200);
     m_grid->setColumnWidth(Katalog, 250);
@@ -158,15 +151,7 @@ void TfrmListaProfiliExportu::odswiez(int prof_id)
                                 new QStandardItem(r.value(QStringLiteral("prof_katalog_out")).toString())});
         }
     }
-    int wiersz = m_proxy->rowCount() > 0 ? 0 : -1;
-    for (int i = 0; i < m_proxy->rowCount(); ++i) {
-        if (m_proxy->index(i, Nazwa).data(RolaId).toInt() == prof_id) {
-            wiersz = i;
-            break;
-        }
-    }
-    if (wiersz >= 0)
-        m_grid->setCurrentIndex(m_proxy->index(wiersz, Nazwa));
+    ustaw_na_kluczu(m_grid, Nazwa, RolaId, prof_id, Nazwa);
 }
 
 int TfrmListaProfiliExportu::biezacy_wiersz() const

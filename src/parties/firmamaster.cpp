@@ -182,15 +182,8 @@ void TfrmFirmaMaster::grid_styl1()
 {
     m_model->setHorizontalHeaderLabels({QStringLiteral("Lp."), QString(), QStringLiteral("Skrót"),
                                         QStringLiteral("Nazwa"), QStringLiteral("Nip"), QStringLiteral("Adres")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     // Rows come by name; a click on a column title sorts the loaded rows by that column.
-    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_grid->setSortingEnabled(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->setAlternatingRowColors(true);
+    siatka_listy(m_grid);
     m_grid->setColumnWidth(Lp, 60);
     m_grid->setColumnWidth(Domyslna, 60);
     m_grid->setColumnWidth(Skrot, 150);
@@ -230,15 +223,7 @@ void TfrmFirmaMaster::odswiez(int ID1)
         row << marker << tekst(f.skrot) << tekst(f.nazwa) << tekst(f.nip) << tekst(f.ulica);
         m_model->appendRow(row);
     }
-    int wiersz = m_proxy->rowCount() > 0 ? 0 : -1;
-    for (int i = 0; i < m_proxy->rowCount(); ++i) {
-        if (m_proxy->index(i, Lp).data(RolaId).toInt() == ID1) {
-            wiersz = i;
-            break;
-        }
-    }
-    if (wiersz >= 0)
-        m_grid->setCurrentIndex(m_proxy->index(wiersz, Nazwa));
+    ustaw_na_kluczu(m_grid, Lp, RolaId, ID1, Nazwa);
     pokaz_konta();
 }
 

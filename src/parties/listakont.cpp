@@ -74,14 +74,7 @@ SiatkaRachunkow::SiatkaRachunkow(const QList<std::pair<Kolumna, int>>& kolumny, 
     m_proxy->setSortLocaleAware(true);
     setModel(m_proxy);
 
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    setSortingEnabled(true);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    setAlternatingRowColors(true);
+    siatka_listy(this);
     setColumnWidth(0, 30);
     setColumnWidth(1, 30);
     for (int i = 0; i < kolumny.size(); ++i)

@@ -93,15 +93,8 @@ void TfrmUzytkownicyMaster::grid_styl1()
 {
     m_model->setHorizontalHeaderLabels(
         {QStringLiteral("Lp."), QStringLiteral("Login"), QStringLiteral("Imie"), QStringLiteral("Nazwisko")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     // Rows come in login order; a click on a column title sorts by that column.
-    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_grid->setSortingEnabled(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->setAlternatingRowColors(true);
+    siatka_listy(m_grid);
     m_grid->setColumnWidth(Lp, 30);
     m_grid->setColumnWidth(Login, 150);
     m_grid->setColumnWidth(Imie, 150);
@@ -129,15 +122,7 @@ void TfrmUzytkownicyMaster::odswiez(int uz_id)
             m_model->appendRow(row);
         }
     }
-    int wiersz = m_proxy->rowCount() > 0 ? 0 : -1;
-    for (int i = 0; i < m_proxy->rowCount(); ++i) {
-        if (m_proxy->index(i, Login).data(RolaId).toInt() == uz_id) {
-            wiersz = i;
-            break;
-        }
-    }
-    if (wiersz >= 0)
-        m_grid->setCurrentIndex(m_proxy->index(wiersz, Login));
+    ustaw_na_kluczu(m_grid, Login, RolaId, uz_id, Login);
 }
 
 int TfrmUzytkownicyMaster::biezacy_wiersz() const

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -69,4 +71,31 @@ QPushButton* przycisk(QBoxLayout* layout, const QString& objectName, const QStri
     QPushButton* b = przycisk(objectName, caption);
     layout->addWidget(b);
     return b;
+}
+
+void siatka_listy(QTableView* grid)
+{
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grid->setSortingEnabled(true);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    grid->setAlternatingRowColors(true);
+}
+
+void ustaw_na_kluczu(QTableView* grid, int kolumnaKlucza, int rola, int klucz, int kolumnaKursora)
+{
+    const QAbstractItemModel* m = grid->model();
+    if (!m || m->rowCount() == 0)
+        return;
+    int wiersz = 0;
+    for (int i = 0; i < m->rowCount(); ++i) {
+        if (m->index(i, kolumnaKlucza).data(rola).toInt() == klucz) {
+            wiersz = i;
+            break;
+        }
+    }
+    grid->setCurrentIndex(m->index(wiersz, kolumnaKursora));
 }

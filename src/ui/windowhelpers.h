@@ -17,9 +17,17 @@ void bez_klawiszy_dialogu(QDialog* dialog, bool enterToo = true);
 QLineEdit* pole_z_etykieta(QBoxLayout* layout, const QString& objectName, const QString& caption);
 
 class QPushButton;
+class QTableView;
 
 // A button Enter never presses by itself (the windows bind the keys they name); the button
 // gets the object name and, when given, the hint.
 QPushButton* przycisk(const QString& objectName, const QString& caption, const QString& hint = {});
 // The same, added to the layout.
 QPushButton* przycisk(QBoxLayout* layout, const QString& objectName, const QString& caption);
+
+// The look and behaviour every read-only list grid shares: whole rows, one at a time, no
+// editing, rows in the query's order until a column title is clicked, alternating colours.
+void siatka_listy(QTableView* grid);
+// Puts the cursor of the grid on the row whose `kolumnaKlucza` holds `klucz` in `rola`, in
+// column `kolumnaKursora`; on the first row when no row has it; nowhere on an empty grid.
+void ustaw_na_kluczu(QTableView* grid, int kolumnaKlucza, int rola, int klucz, int kolumnaKursora);
