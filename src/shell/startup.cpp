@@ -2,7 +2,6 @@
 
 #include "frmuzytkownicylogowanie.h"
 #include "main_frm.h"
-#include "domain/inifile.h"
 #include "legacy/accessrowsource.h"
 #include "legacy/konwersja.h"
 #include "store/connection.h"
@@ -24,23 +23,9 @@ void ustaw_formaty_programu()
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 }
 
-namespace {
-
-// The file the connection will open, found by the connection's own rule.
-QString sciezkaBazy(const ProgramFolder& folder)
-{
-    QString path = czytaj_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("program"),
-                              QStringLiteral("sciezka_bazy"), folder.defaultDatabasePath());
-    if (!path.isEmpty() && QDir::isRelativePath(path))
-        path = QDir(folder.root()).absoluteFilePath(path);
-    return path;
-}
-
-} // namespace
-
 bool przeksztalc_baze_access_przy_starcie(const ProgramFolder& folder)
 {
-    const QString path = sciezkaBazy(folder);
+    const QString path = TGlAdoCn_mod::plik_bazy(folder);
     if (path.isEmpty() || sqliteengine::inspectFile(path).kind != sqliteengine::FileKind::Access)
         return true;
 

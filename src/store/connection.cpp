@@ -45,20 +45,25 @@ TGlAdoCn_mod::~TGlAdoCn_mod()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+QString TGlAdoCn_mod::plik_bazy(const ProgramFolder& folder)
+{
+    QString path = czytaj_ini(folder, SettingsFile, Section, QStringLiteral("sciezka_bazy"), folder.defaultDatabasePath());
+    // A relative path means the program folder, not whatever the working folder happens to be.
+    if (!path.isEmpty() && QDir::isRelativePath(path))
+        path = QDir(folder.root()).absoluteFilePath(path);
+    return path;
+}
+
 int TGlAdoCn_mod::polacz()
 {
     rozlacz();
     m_polaczenieKomunikat.clear();
 
-    QString path = czytaj_ini(m_folder, SettingsFile, Section, QStringLiteral("sciezka_bazy"), m_folder.defaultDatabasePath());
     // Both former providers ("0" Jet 4.0, "1" ACE 12.0) now mean the one engine; any other
     // value leaves no provider and the opening fails, as it always did.
     const QString jet = czytaj_ini(m_folder, SettingsFile, Section, QStringLiteral("jet"), QStringLiteral("0"));
     const QString provider = (jet == u"0" || jet == u"1") ? Provider : QString();
-    // A relative path means the program folder, not whatever the working folder happens to be.
-    if (!path.isEmpty() && QDir::isRelativePath(path))
-        path = QDir(m_folder.root()).absoluteFilePath(path);
-
+    const QString path = plik_bazy(m_folder);
     m_path = path;
     m_sPolaczenie = QStringLiteral("Provider=") + provider + SourceKey + path + Tail;
     m_polaczenieKomunikat = m_sPolaczenie;

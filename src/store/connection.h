@@ -39,6 +39,9 @@ public:
 
     // The database path of the last attempt.
     QString sciezka_bazy() const { return m_path; }
+    // The database file the connection opens for this program folder: sciezka_bazy of the
+    // settings (a relative path means the program folder), data/przDB.mdb by default.
+    static QString plik_bazy(const ProgramFolder& folder);
     const ProgramFolder& folder() const { return m_folder; }
     StoreReporter* reporter() const { return m_reporter; }
 
