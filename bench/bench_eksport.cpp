@@ -55,5 +55,6 @@ int main(int argc, char* argv[])
         f.close();
     });
     bench::reportWithBaseline("eksport_elixir_100k", eksportMs, petlaMs, "ms");
+    bench::report("eksport_peak_memory", bench::peakMemoryMb(), "MB");
     return 0;
 }

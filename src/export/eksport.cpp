@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 QString sciezka_pliku_eksportu(const TProfilExp& profil, const QDateTime& teraz)
@@ -109,18 +113,99 @@ public:
         m_writer->dopisz_linie(linia);
     }
 
-    // The messages one per line (a message may hold a line break of a name).
-    QStringList komunikaty() const
+    // The messages one per line (a message may hold a line break of a name), from the n-th on.
+    QStringList komunikaty(qsizetype od = 0) const
     {
         QStringList wynik;
-        for (const QString& k : m_writer->komunikaty())
-            wynik << k.split(u'\n');
+        const QStringList& wszystkie = m_writer->komunikaty();
+        for (qsizetype i = od; i < wszystkie.size(); ++i)
+            wynik << wszystkie.at(i).split(u'\n');
         return wynik;
     }
+    qsizetype ile_komunikatow() const { return m_writer->komunikaty().size(); }
 
 private:
     bool m_ustawDate;
     std::unique_ptr<TElixirClass> m_writer;
+};
+
+// A run of transfers of one file, built into bytes by one of the two builders.
+struct Porcja {
+    int czesc = 0;
+    qsizetype od = 0;
+    qsizetype ile = 0;
+    QByteArray bajty;
+    QStringList komunikaty;
+    bool gotowa = false;
+};
+
+// Building the lines is the dear part and the transfers do not depend on each other: a second
+// thread builds every other run with its own writer, the first builds the rest and writes all
+// of them in order, so the file and the messages come out as one builder would make them.
+class DrugiBudowniczy {
+public:
+    DrugiBudowniczy(std::vector<Porcja>& porcje, const std::function<void(Porcja&, BiegEksportu&)>& buduj,
+                    BiegEksportu&& bieg)
+        : m_porcje(porcje), m_buduj(buduj), m_bieg(std::move(bieg)), m_watek([this] { petla(); })
+    {
+    }
+    ~DrugiBudowniczy()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_zmiana.notify_all();
+        }
+        m_watek.join();
+    }
+
+    // The builder's runs are 1, 3, 5, …; it keeps at most two ahead of the one being written.
+    static bool jego(std::size_t k) { return k % 2 == 1; }
+
+    Porcja& czekaj_na(std::size_t k)
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_zapisywana = k;
+            m_zmiana.notify_all();
+            m_zmiana.wait(lock, [&] { return m_porcje[k].gotowa; });
+        }
+        return m_porcje[k];
+    }
+
+    void zapisana(std::size_t k)
+    {
+        std::lock_guard lock(m_mutex);
+        m_porcje[k].bajty = QByteArray();
+        m_zapisywana = k + 1;
+        m_zmiana.notify_all();
+    }
+
+private:
+    void petla()
+    {
+        for (std::size_t k = 1; k < m_porcje.size(); k += 2) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_zmiana.wait(lock, [&] { return m_stop || k <= m_zapisywana + 4; });
+                if (m_stop)
+                    return;
+            }
+            m_buduj(m_porcje[k], m_bieg);
+            std::lock_guard lock(m_mutex);
+            m_porcje[k].gotowa = true;
+            m_zmiana.notify_all();
+        }
+    }
+
+    std::vector<Porcja>& m_porcje;
+    const std::function<void(Porcja&, BiegEksportu&)>& m_buduj;
+    BiegEksportu m_bieg;
+    std::mutex m_mutex;
+    std::condition_variable m_zmiana;
+    std::size_t m_zapisywana = 0;
+    bool m_stop = false;
+    std::thread m_watek; // last: started once the rest is ready
 };
 
 } // namespace
@@ -156,7 +241,6 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
 
     const QString jaknazwacd = czytaj_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("opcje_wydrukow"),
                                           QStringLiteral("jaknazwacd"), QStringLiteral("0"));
-    BiegEksportu bieg(profil, wybor, jaknazwacd);
 
     const int maks = maks_w_pliku(profil);
     const qsizetype ileLinii = przelewy.size();
@@ -166,68 +250,74 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
     const QString naglowek = elixir::naglowek_pliku(format);
     const KoderPliku koder(profil.prof_rodzaj_kodowania);
 
+    // Runs of transfers, none crossing from one file into the next.
+    constexpr qsizetype Porcja_ = 2048;
+    std::vector<Porcja> porcje;
+    for (int c = 0; c < czesci; ++c) {
+        const qsizetype od = maks > 0 ? qsizetype(c) * maks : 0;
+        const qsizetype ile = maks > 0 ? qMin<qsizetype>(maks, ileLinii - od) : ileLinii;
+        for (qsizetype p = od; p < od + ile || (p == od && ile == 0); p += Porcja_)
+            porcje.push_back({c, p, qMin(Porcja_, od + ile - p), {}, {}, false});
+    }
+
+    const std::function<void(Porcja&, BiegEksportu&)> buduj = [&](Porcja& porcja, BiegEksportu& bieg) {
+        const qsizetype komunikatyOd = bieg.ile_komunikatow();
+        QString linie;
+        linie.reserve(porcja.ile * 320 + 64);
+        if (porcja.od == (maks > 0 ? qsizetype(porcja.czesc) * maks : 0) && !naglowek.isEmpty()) {
+            linie += naglowek;
+            linie += u"\r\n";
+        }
+        for (qsizetype i = porcja.od; i < porcja.od + porcja.ile; ++i) {
+            zapowiedz(przelewy, i);
+            bieg.dopisz_linie(przelewy.at(i), linie);
+            linie += u"\r\n";
+        }
+        porcja.bajty.reserve(linie.size() * 2);
+        koder.dopisz(porcja.bajty, linie);
+        porcja.komunikaty = bieg.komunikaty(komunikatyOd);
+    };
+
     const auto nie_mozna = [](const QString& plik, const QString& powod) {
         return QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(plik), powod);
     };
 
     // Every file is written beside its target first; the targets are replaced only when all
-    // of them have been written, so a full disk leaves the earlier export as it was.
+    // of them have been written, so a full disk leaves the earlier export as it was. After a
+    // failure the lines are still built, for the account messages of every transfer.
     std::vector<std::unique_ptr<QSaveFile>> pliki;
-    QString linia;
-    qsizetype nastepna = 0; // the first transfer without its line yet
-    const auto przerwij = [&](QSaveFile& plik, int c) {
-        wynik.blad = nie_mozna(sciezki.at(c), plik.errorString());
-        plik.cancelWriting();
-        for (auto& f : pliki)
-            f->cancelWriting();
-        // The account messages of every transfer all the same, as when the file is written.
-        for (; nastepna < ileLinii; ++nastepna) {
-            bieg.dopisz_linie(przelewy.at(nastepna), linia);
-            linia.resize(0);
-        }
-        wynik.komunikaty = bieg.komunikaty();
-        return wynik;
-    };
-    // The lines are built into a block of text, encoded and written block by block.
-    constexpr qsizetype Blok = 64 * 1024;
-    linia.reserve(Blok + 4096);
-    QByteArray bajty;
-    bajty.reserve(Blok + 4096);
-    const auto dopisz = [&](QStringView tekst) {
-        linia += tekst;
-        linia += u"\r\n";
-        if (linia.size() >= Blok) {
-            koder.dopisz(bajty, linia);
-            linia.resize(0);
-        }
-    };
-    for (int c = 0; c < czesci; ++c) {
-        const qsizetype od = maks > 0 ? qsizetype(c) * maks : 0;
-        const qsizetype ile = maks > 0 ? qMin<qsizetype>(maks, ileLinii - od) : ileLinii;
-        auto plik = std::make_unique<QSaveFile>(sciezki.at(c));
-        if (!plik->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return przerwij(*plik, c);
-        bajty.resize(0);
-        if (!naglowek.isEmpty())
-            dopisz(naglowek);
-        for (qsizetype i = od; i < od + ile; ++i) {
-            zapowiedz(przelewy, i);
-            bieg.dopisz_linie(przelewy.at(i), linia);
-            nastepna = i + 1;
-            dopisz({});
-            if (!bajty.isEmpty()) {
-                if (plik->write(bajty) != bajty.size())
-                    return przerwij(*plik, c);
-                bajty.resize(0);
+    BiegEksportu bieg(profil, wybor, jaknazwacd);
+    std::unique_ptr<DrugiBudowniczy> drugi;
+    if (porcje.size() > 1)
+        drugi = std::make_unique<DrugiBudowniczy>(porcje, buduj, BiegEksportu(profil, wybor, jaknazwacd));
+    for (std::size_t k = 0; k < porcje.size(); ++k) {
+        Porcja* porcja = &porcje[k];
+        if (drugi && DrugiBudowniczy::jego(k))
+            porcja = &drugi->czekaj_na(k);
+        else
+            buduj(*porcja, bieg);
+        wynik.komunikaty << porcja->komunikaty;
+        if (wynik.blad.isEmpty()) {
+            const int c = porcja->czesc;
+            if (int(pliki.size()) <= c) {
+                pliki.push_back(std::make_unique<QSaveFile>(sciezki.at(c)));
+                if (!pliki.back()->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                    wynik.blad = nie_mozna(sciezki.at(c), pliki.back()->errorString());
             }
+            if (wynik.blad.isEmpty() && pliki.back()->write(porcja->bajty) != porcja->bajty.size())
+                wynik.blad = nie_mozna(sciezki.at(c), pliki.back()->errorString());
+            if (!wynik.blad.isEmpty())
+                for (auto& f : pliki)
+                    f->cancelWriting();
         }
-        koder.dopisz(bajty, linia);
-        linia.resize(0);
-        if (!bajty.isEmpty() && plik->write(bajty) != bajty.size())
-            return przerwij(*plik, c);
-        pliki.push_back(std::move(plik));
+        if (drugi && DrugiBudowniczy::jego(k))
+            drugi->zapisana(k);
+        else
+            porcja->bajty = QByteArray();
     }
-    wynik.komunikaty = bieg.komunikaty();
+    drugi.reset();
+    if (!wynik.blad.isEmpty())
+        return wynik;
     for (std::size_t c = 0; c < pliki.size(); ++c) {
         if (!pliki[c]->commit()) {
             wynik.blad = nie_mozna(sciezki.at(int(c)), pliki[c]->errorString());

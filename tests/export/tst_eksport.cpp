@@ -295,7 +295,8 @@ void TestEksport::jedenWriterNaCalyBieg_data()
 }
 
 // The run writes every transfer with one writer; nothing of one line may leak into the next
-// (accounts, dates, messages), and the file holds exactly those lines.
+// (accounts, dates, messages), and the file holds exactly those lines in order, also when the
+// list is long enough to be built in several runs side by side.
 void TestEksport::jedenWriterNaCalyBieg()
 {
     QFETCH(int, format);
@@ -303,8 +304,8 @@ void TestEksport::jedenWriterNaCalyBieg()
     QList<TPrzelew> lista;
     const QStringList konta{QStringLiteral("12345678901234567890123456"), QStringLiteral("PL 11 2222 3333 4444 5555 6666 7777"),
                             QStringLiteral("123"), QString()};
-    for (int i = 0; i < 24; ++i) {
-        TPrzelew p = przelew(QStringLiteral("Kontrahent %1").arg(i), QDate(2017, 1, 1).addDays(i * 40), 1000 + i);
+    for (int i = 0; i < 4500; ++i) {
+        TPrzelew p = przelew(QStringLiteral("Kontrahent %1").arg(i), QDate(2017, 1, 1).addDays(i % 24 * 40), 1000 + i);
         p.rodzaj_przelewu = i % 4;
         p.my_konto = konta.at(i % 3);
         p.dost_konto = konta.at((i / 2) % 4);
