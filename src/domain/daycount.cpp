@@ -15,7 +15,7 @@ double toDayCount(const QDateTime& when)
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
-QDateTime fromDayCount(double days)
+void splitDayCount(double days, QDate* date, QTime* time)
 {
     double whole = std::trunc(days);
     qint64 ms = std::llround(std::fabs(days - whole) * msPerDay);
@@ -23,5 +23,14 @@ QDateTime fromDayCount(double days)
         ms -= msPerDay;
         whole += days < 0 ? -1 : 1;
     }
-    return QDateTime(epoch.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    *date = epoch.addDays(qint64(whole));
+    *time = QTime::fromMSecsSinceStartOfDay(int(ms));
+}
+
+QDateTime fromDayCount(double days)
+{
+    QDate date;
+    QTime time;
+    splitDayCount(days, &date, &time);
+    return QDateTime(date, time);
 }

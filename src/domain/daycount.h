@@ -6,3 +6,5 @@
 
 double toDayCount(const QDateTime& when);
 QDateTime fromDayCount(double days);
+// The same day and time of day, without building a QDateTime (which looks up the time zone).
+void splitDayCount(double days, QDate* date, QTime* time);

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QStringDecoder>
 
 #include <glib.h>
@@ -190,35 +191,6 @@ AccessColumn::Type columnType(int mdbType)
     }
 }
 
-// libmdb's Currency text: an optional minus, digits, a dot and four places. Read exactly;
-// anything else goes through the general amount parser.
-std::optional<Money> moneyFromText(const char* text)
-{
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    qint64 units = 0;
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
-        if (digits >= 15)
-            return Money::parse(QString::fromLatin1(text));
-        units = units * 10 + (*p - '0');
-    }
-    qint64 fraction = 0;
-    int places = 0;
-    if (*p == '.') {
-        for (++p; *p >= '0' && *p <= '9' && places < 4; ++p, ++places)
-            fraction = fraction * 10 + (*p - '0');
-    }
-    if (*p != '\0' || digits == 0)
-        return Money::parse(QString::fromLatin1(text));
-    for (; places < 4; ++places)
-        fraction *= 10;
-    const qint64 raw = units * Money::Scale + fraction;
-    return Money::fromRaw(negative ? -raw : raw);
-}
-
 // A Single widened to double keeps its binary noise (0.1f is 0.100000001490116); take the
 // shortest decimal that reads back as the same Single instead.
 double fromSingle(float value)
@@ -276,6 +248,8 @@ struct AccessFile::Private {
               const std::function<bool(MdbTableDef*, const char* const* boolText)>& onFetched);
     QString text(const char* converted) const;
     QVariant value(MdbColumn* col, const char* boolText) const;
+    // A Text or Memo cell in libmdb's target character set (g_free it), nullptr when empty.
+    char* converted(MdbColumn* col) const;
 };
 
 // mdb_read_catalog walks the system catalog's definition unchecked; check it first.
@@ -394,24 +368,15 @@ QVariant AccessFile::Private::value(MdbColumn* col, const char* boolText) const
     case MDB_MONEY: {
         if (!fixed(8))
             return QVariant();
-        char* s = mdb_col_to_string(mdb, mdb->pg_buf, start, MDB_MONEY, len);
-        const std::optional<Money> m = s ? moneyFromText(s) : std::nullopt;
-        g_free(s);
-        return m ? QVariant::fromValue(*m) : QVariant();
+        // Currency is stored as a little-endian count of ten-thousandths, which is what Money
+        // holds: taken as it is, exactly (libmdb's text of it costs more than the whole row).
+        return QVariant::fromValue(Money::fromRaw(qFromLittleEndian<qint64>(page + start)));
     }
     case MDB_TEXT:
-        return converted(MDB_TEXT);
     case MDB_MEMO: {
-        // libmdb converts a memo into a buffer of the bind size; make it fit the whole memo
-        // (its header gives the stored bytes; UTF-8 needs at most twice that).
-        if (!fixed(MDB_MEMO_OVERHEAD))
-            return QVariant(emptyText());
-        const size_t usual = mdb->bind_size;
-        const size_t stored = size_t(quint32(mdb_get_int32(mdb->pg_buf, start)) & 0x3fffffffu);
-        constexpr size_t kMostMemoBytes = size_t(64) << 20;
-        mdb_set_bind_size(mdb, std::clamp(2 * stored + 16, usual, kMostMemoBytes));
-        QString result = converted(MDB_MEMO);
-        mdb_set_bind_size(mdb, usual);
+        char* s = this->converted(col);
+        QString result = text(s);
+        g_free(s);
         return result;
     }
     case MDB_NUMERIC: {
@@ -427,6 +392,87 @@ QVariant AccessFile::Private::value(MdbColumn* col, const char* boolText) const
     default:
         return QVariant();
     }
+}
+
+char* AccessFile::Private::converted(MdbColumn* col) const
+{
+    const int start = col->cur_value_start;
+    const int len = col->cur_value_len;
+    if (len <= 0 || start < 0 || start + len > mdb->fmt->pg_size)
+        return nullptr;
+    if (col->col_type == MDB_TEXT)
+        return mdb_col_to_string(mdb, mdb->pg_buf, start, MDB_TEXT, len);
+    // libmdb converts a memo into a buffer of the bind size; make it fit the whole memo
+    // (its header gives the stored bytes; UTF-8 needs at most twice that).
+    if (len < MDB_MEMO_OVERHEAD)
+        return nullptr;
+    const size_t usual = mdb->bind_size;
+    const size_t stored = size_t(quint32(mdb_get_int32(mdb->pg_buf, start)) & 0x3fffffffu);
+    constexpr size_t kMostMemoBytes = size_t(64) << 20;
+    mdb_set_bind_size(mdb, std::clamp(2 * stored + 16, usual, kMostMemoBytes));
+    char* s = mdb_col_to_string(mdb, mdb->pg_buf, start, MDB_MEMO, len);
+    mdb_set_bind_size(mdb, usual);
+    return s;
+}
+
+struct AccessRow::Impl {
+    const AccessFile::Private* d;
+    MdbTableDef* def;
+    const char* const* boolText;
+    char* last = nullptr; // the text handed out last, libmdb's
+    QByteArray other;
+
+    ~Impl() { g_free(last); }
+};
+
+int AccessRow::size() const
+{
+    return int(m.def->num_cols);
+}
+
+QVariant AccessRow::value(int column) const
+{
+    if (column < 0 || column >= size())
+        return {};
+    return m.d->value(columnAt(m.def, unsigned(column)), m.boolText[column]);
+}
+
+QByteArrayView AccessRow::utf8(int column) const
+{
+    if (column < 0 || column >= size())
+        return QByteArrayView("", 0);
+    MdbColumn* col = columnAt(m.def, unsigned(column));
+    if (col->col_type != MDB_TEXT && col->col_type != MDB_MEMO) {
+        m.other = value(column).toString().toUtf8();
+        return m.other;
+    }
+    char* s = m.d->converted(col);
+    if (!s || !*s) {
+        g_free(s);
+        return QByteArrayView("", 0);
+    }
+    if (!m.d->utf8) {
+        m.other = m.d->text(s).toUtf8();
+        g_free(s);
+        return m.other;
+    }
+    g_free(m.last);
+    m.last = s;
+    return QByteArrayView(s, qsizetype(std::strlen(s)));
+}
+
+bool AccessRow::dateTime(int column, QDate* date, QTime* time) const
+{
+    if (column < 0 || column >= size())
+        return false;
+    const MdbColumn* col = columnAt(m.def, unsigned(column));
+    MdbHandle* mdb = m.d->mdb;
+    const int start = col->cur_value_start;
+    const int len = col->cur_value_len;
+    if (col->col_type != MDB_DATETIME || len < 8 || start < 0 || start + len > mdb->fmt->pg_size)
+        return false;
+    splitDayCount(mdb_get_double(mdb->pg_buf, start), date, time);
+    return true;
 }
 
 AccessFile::AccessFile(std::unique_ptr<Private> p) : d(std::move(p)) {}
@@ -548,6 +594,15 @@ bool AccessFile::readRows(const QString& table, const std::function<bool(const Q
         for (unsigned c = 0; c < def->num_cols; ++c)
             row[c] = d->value(columnAt(def, c), boolText[c]);
         return onRow(row);
+    });
+}
+
+bool AccessFile::readCells(const QString& table, const std::function<bool(const AccessRow& row)>& onRow,
+                           QString* error) const
+{
+    return d->walk(table, error, [&](MdbTableDef* def, const char* const* boolText) {
+        AccessRow::Impl impl{d.get(), def, boolText, nullptr, {}};
+        return onRow(AccessRow(impl));
     });
 }
 

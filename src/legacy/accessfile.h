@@ -12,6 +12,9 @@
 // Table and column names are found without regard to letter case.
 #pragma once
 
+#include <QByteArrayView>
+#include <QDate>
+#include <QTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +31,25 @@ struct AccessColumn {
     Type type = Type::Other;
     // Text: the most characters it holds; every other type: bytes of storage (0 for Memo).
     int size = 0;
+};
+
+// One row of AccessFile::readCells, its cells read from the file only when asked for.
+class AccessRow {
+public:
+    int size() const;
+    // The cell as readRows gives it.
+    QVariant value(int column) const;
+    // A Text or Memo cell as UTF-8 (an empty text and NULL both give ""), without a QString on
+    // the way; other types give their value as text. Valid until the next call or the row's end.
+    QByteArrayView utf8(int column) const;
+    // A DateTime cell as its day and time of day; false for NULL or another type.
+    bool dateTime(int column, QDate* date, QTime* time) const;
+
+private:
+    friend class AccessFile;
+    struct Impl;
+    explicit AccessRow(Impl& impl) : m(impl) {}
+    Impl& m;
 };
 
 // True when the file starts like an Access database; reads only the first bytes.
@@ -62,8 +84,12 @@ public:
     // false to stop early, which is not an error. onRow must not read this file again.
     bool readRows(const QString& table, const std::function<bool(const QVariantList& row)>& onRow,
                   QString* error = nullptr) const;
+    // The same, for copying rows elsewhere: each cell is read only when asked for.
+    bool readCells(const QString& table, const std::function<bool(const AccessRow& row)>& onRow,
+                   QString* error = nullptr) const;
 
 private:
+    friend struct AccessRow::Impl;
     struct Private;
     explicit AccessFile(std::unique_ptr<Private> d);
     std::unique_ptr<Private> d;

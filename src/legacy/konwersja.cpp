@@ -4,6 +4,7 @@
 
 #include "domain/lockfile.h"
 #include "domain/money.h"
+#include "store/passwords.h"
 #include "store/schema.h"
 #include "store/sqliteengine.h"
 
@@ -57,6 +58,7 @@ enum class Postac { Zwykla, Data };
 struct Kolumna {
     AccessColumn access;
     Postac postac = Postac::Zwykla;
+    bool tekst = false; // Text or Memo
 };
 
 QString createTable(const QString& tabela, const QList<Kolumna>& kolumny, const std::optional<QStringList>& klucz)
@@ -88,41 +90,39 @@ void wiazTekst(sqlite3_stmt* stmt, int i, const QString& t)
 }
 
 // Two digits of a date or time part, written without the locale machinery.
-void dwieCyfry(char16_t* p, int v)
+void dwieCyfry(char* p, int v)
 {
-    p[0] = char16_t(u'0' + v / 10);
-    p[1] = char16_t(u'0' + v % 10);
+    p[0] = char('0' + v / 10);
+    p[1] = char('0' + v % 10);
 }
 
 // 'yyyy-MM-dd' or 'yyyy-MM-dd HH:mm:ss'.
-void wiazDate(sqlite3_stmt* stmt, int i, const QDateTime& dt, Postac postac)
+void wiazDate(sqlite3_stmt* stmt, int i, QDate d, QTime t, Postac postac)
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
     if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
         sqlite3_bind_null(stmt, i);
         return;
     }
-    char16_t buf[19];
+    char buf[19];
     dwieCyfry(buf, d.year() / 100);
     dwieCyfry(buf + 2, d.year() % 100);
-    buf[4] = u'-';
+    buf[4] = '-';
     dwieCyfry(buf + 5, d.month());
-    buf[7] = u'-';
+    buf[7] = '-';
     dwieCyfry(buf + 8, d.day());
     // A date column keeps its time only when there is one: nothing is lost, and the usual
     // dates compare with the program's own 'yyyy-MM-dd'.
     int dlugosc = 10;
     if (postac != Postac::Data || t != QTime(0, 0)) {
-        buf[10] = u' ';
+        buf[10] = ' ';
         dwieCyfry(buf + 11, t.hour());
-        buf[13] = u':';
+        buf[13] = ':';
         dwieCyfry(buf + 14, t.minute());
-        buf[16] = u':';
+        buf[16] = ':';
         dwieCyfry(buf + 17, t.second());
         dlugosc = 19;
     }
-    sqlite3_bind_text16(stmt, i, buf, dlugosc * 2, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, i, buf, dlugosc, SQLITE_TRANSIENT);
 }
 
 void wiaz(sqlite3_stmt* stmt, int i, const QVariant& v, Postac postac)
@@ -142,9 +142,11 @@ void wiaz(sqlite3_stmt* stmt, int i, const QVariant& v, Postac postac)
     case QMetaType::Double:
         sqlite3_bind_double(stmt, i, v.toDouble());
         break;
-    case QMetaType::QDateTime:
-        wiazDate(stmt, i, v.toDateTime(), postac);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        wiazDate(stmt, i, dt.date(), dt.time(), postac);
         break;
+    }
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -200,6 +202,7 @@ Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::o
     QList<Kolumna> kolumny;
     for (const AccessColumn& c : zrodlo.columns(tabela)) {
         Kolumna k{c};
+        k.tekst = c.type == AccessColumn::Type::Text || c.type == AccessColumn::Type::Memo;
         if (znana) {
             const schema::Column* sc = znana->column(c.name);
             if (sc && sc->type == schema::ColumnType::Date)
@@ -232,11 +235,26 @@ Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::o
     int kodBledu = SQLITE_OK;
     QString bladOdczytu;
     const qsizetype ile = kolumny.size();
-    const bool przeczytano = zrodlo.readRows(
+    const bool przeczytano = zrodlo.readCells(
         tabela,
-        [&](const QVariantList& wiersz) {
-            for (qsizetype i = 0; i < ile; ++i)
-                wiaz(stmt, int(i) + 1, wiersz.at(i), kolumny.at(i).postac);
+        [&](const AccessRow& wiersz) {
+            for (qsizetype i = 0; i < ile; ++i) {
+                const Kolumna& k = kolumny.at(i);
+                if (k.tekst) {
+                    // Straight from libmdb's UTF-8 into the engine's, no QString on the way.
+                    const QByteArrayView t = wiersz.utf8(int(i));
+                    sqlite3_bind_text(stmt, int(i) + 1, t.data(), int(t.size()), SQLITE_TRANSIENT);
+                } else if (k.access.type == AccessColumn::Type::DateTime) {
+                    QDate d;
+                    QTime t;
+                    if (wiersz.dateTime(int(i), &d, &t))
+                        wiazDate(stmt, int(i) + 1, d, t, k.postac);
+                    else
+                        sqlite3_bind_null(stmt, int(i) + 1);
+                } else {
+                    wiaz(stmt, int(i) + 1, wiersz.value(int(i)), k.postac);
+                }
+            }
             kodBledu = sqlite3_step(stmt);
             sqlite3_reset(stmt);
             sqlite3_clear_bindings(stmt);
@@ -280,6 +298,24 @@ bool bezDziennika(QSqlDatabase& db)
     QSqlQuery q(db);
     return q.exec(QStringLiteral("PRAGMA journal_mode=OFF")) && q.exec(QStringLiteral("PRAGMA synchronous=FULL"))
         && q.exec(QStringLiteral("PRAGMA cache_size=-32768"));
+}
+
+// The version the old file records (0 when it records none).
+int wersjaAccess(const AccessFile& zrodlo)
+{
+    int wersja = 0;
+    if (!zrodlo.hasTable(QStringLiteral("tb_verdb")))
+        return wersja;
+    const int id = zrodlo.columnIndex(QStringLiteral("tb_verdb"), QStringLiteral("ver_id"));
+    const int nr = zrodlo.columnIndex(QStringLiteral("tb_verdb"), QStringLiteral("ver_nbint"));
+    if (id < 0 || nr < 0)
+        return wersja;
+    zrodlo.readRows(QStringLiteral("tb_verdb"), [&](const QVariantList& w) {
+        if (w.at(id).toInt() == 1)
+            wersja = w.at(nr).toInt();
+        return true;
+    });
+    return wersja;
 }
 
 int wersjaBazy(const QSqlDatabase& db)
@@ -371,6 +407,11 @@ WynikKonwersji przeksztalc_baze_access(const QString& sciezka, const QString& ko
         wynik.blad = QStringLiteral("Plik kopii %1 już istnieje.").arg(QDir::toNativeSeparators(kopia));
         return wynik;
     }
+
+    // The upgrade that follows creates Admin, without a password, in files older than this:
+    // the slow hash of that password is made on another core while the rows are copied.
+    if (wersjaAccess(*zrodlo) < 31)
+        prepareEmptyPasswordHash();
 
     const QString tymczasowy = sciezka + QStringLiteral(".konwersja.tmp");
     // Left by a conversion that was cut short: never a database in use.

@@ -133,6 +133,9 @@ public:
     // The same for many new accounts at once: one key request and one prepared insert. Each row
     // gets its key; a row whose insert failed is reported and keeps key 0, and takes no key.
     void save_rachbanki_short(QList<TRachBank>& rows, int zestaw);
+    // Every contractor (RachunkiKontrahentow) or own company (RachunkiFirm) with only its key,
+    // both account fields and the default account choice read: what moving the accounts needs.
+    int get_wlasciciele_rachunkow(QList<TPrzKth>& lista, int zestaw);
     bool del_rachbank_data(int rach_id, int zestaw);
     bool del_rachbank_wlasciciela(int wlasciciel, int zestaw);
     // The account becomes the owner's only default one (atomic).

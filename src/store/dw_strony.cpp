@@ -4,6 +4,9 @@
 
 #include "connection.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const QString kKontrach = QStringLiteral("kontrach");
@@ -181,6 +184,21 @@ void TdataWspolne::save_rachbanki_short(QList<TRachBank>& rows, int zestaw)
     }
     // get_next_id has taken one key already; the counter moves past every key used.
     m_ds.execSQL(QStringLiteral("UPDATE tb_key SET tb_nr = ? WHERE tb_nazwa = ?"), {next, tabela});
+}
+
+int TdataWspolne::get_wlasciciele_rachunkow(QList<TPrzKth>& lista, int zestaw)
+{
+    // The parties have dozens of other columns and an old file thousands of parties.
+    const bool firmy = zestaw == RachunkiFirm;
+    const dw::Cols<TPrzKth>& wszystkie = firmy ? dw::my() : dw::kontrach();
+    const dw::Col<TPrzKth>::Member potrzebne[] = {&TPrzKth::ID1,       &TPrzKth::W_banku1, &TPrzKth::Rachunek1,
+                                                  &TPrzKth::W_banku2,  &TPrzKth::Rachunek2, &TPrzKth::domyslnekonto};
+    dw::Cols<TPrzKth> cols;
+    for (const dw::Col<TPrzKth>& c : wszystkie)
+        if (std::find(std::begin(potrzebne), std::end(potrzebne), c.member) != std::end(potrzebne))
+            cols.push_back(c);
+    const QString tabela = firmy ? kMy : kKontrach;
+    return dw::readList(m_ds, cols, dw::selectWhere(tabela, cols, QString()), {}, lista);
 }
 
 bool TdataWspolne::del_rachbank_data(int rach_id, int zestaw)

@@ -5,6 +5,7 @@
 
 #include <sodium.h>
 
+#include <future>
 #include <mutex>
 
 namespace {
@@ -58,15 +59,48 @@ bool split(const QString& stored, QString* folded, QString* exact)
 
 } // namespace
 
-QString hashPassword(const QString& plain)
+namespace {
+
+std::mutex preparedMutex;
+std::future<QString> preparedEmpty;
+
+QString hashNow(const QString& plain)
 {
     if (!sodiumReady())
         return {};
-    const QString folded = hashOne(plain.toCaseFolded());
-    const QString exact = hashOne(plain);
+    const QString foldedPlain = plain.toCaseFolded();
+    const QString folded = hashOne(foldedPlain);
+    // Folding changes nothing (no capitals): both halves would hash the same text.
+    const QString exact = foldedPlain == plain ? folded : hashOne(plain);
     if (folded.isEmpty() || exact.isEmpty())
         return {};
     return Prefix + folded + u'|' + exact;
+}
+
+} // namespace
+
+void prepareEmptyPasswordHash()
+{
+    std::lock_guard lock(preparedMutex);
+    if (!preparedEmpty.valid())
+        preparedEmpty = std::async(std::launch::async, [] { return hashNow(QString()); });
+}
+
+QString hashPassword(const QString& plain)
+{
+    if (plain.isEmpty()) {
+        std::future<QString> prepared;
+        {
+            std::lock_guard lock(preparedMutex);
+            prepared = std::move(preparedEmpty);
+        }
+        if (prepared.valid()) {
+            const QString h = prepared.get();
+            if (!h.isEmpty())
+                return h;
+        }
+    }
+    return hashNow(plain);
 }
 
 bool passwordMatches(const QString& stored, const QString& typed, Qt::CaseSensitivity cs)

@@ -11,6 +11,10 @@
 // The stored form of a password (the empty password too); a null string if hashing failed,
 // which the caller must not store.
 QString hashPassword(const QString& plain);
+// Starts hashing the empty password on another thread, for a step that is known to come (the
+// upgrade of an old file creates Admin without a password); the next hashPassword(QString())
+// takes that hash instead of waiting for its own. Each prepared hash is used once.
+void prepareEmptyPasswordHash();
 // True when `typed` is the password behind `stored`. Only a stored hash matches anything.
 bool passwordMatches(const QString& stored, const QString& typed, Qt::CaseSensitivity cs);
 // True when `stored` is in the form hashPassword writes.

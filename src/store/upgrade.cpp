@@ -58,6 +58,27 @@ void moveAllAccounts(TdataWspolne& dw, const QList<TPrzKth>& owners, int account
     dw.save_rachbanki_short(rows, accountSet);
 }
 
+// A larger page cache while the upgrade runs, the usual one again afterwards.
+class CacheForRun {
+public:
+    explicit CacheForRun(QSqlDatabase db) : m_db(std::move(db))
+    {
+        QSqlQuery q(m_db);
+        if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next())
+            m_previous = q.value(0);
+        q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    }
+    ~CacheForRun()
+    {
+        if (m_previous.isValid())
+            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size=%1").arg(m_previous.toLongLong()));
+    }
+
+private:
+    QSqlDatabase m_db;
+    QVariant m_previous;
+};
+
 } // namespace
 
 SchemaUpgrade::SchemaUpgrade(TGlAdoDs_mod& ds, TdataWspolne& dw, const ProgramFolder& folder)
@@ -94,6 +115,9 @@ int SchemaUpgrade::run()
     // One commit for the whole run (a step per commit made a converted old file wait on dozens
     // of disk syncs); each step is a savepoint inside it, so a failing step is undone alone and
     // the steps before it are still committed.
+    // Steps that fill a new column rewrite whole tables: with the usual small page cache the
+    // changed pages would spill to the file (and sync the journal) mid-run.
+    const CacheForRun cache(m_ds.connection().get_glCn());
     Transaction run(m_ds);
     for (int n = std::max(current + 1, 1); n <= TargetVersion; ++n) {
         if (n >= 18 && n <= 29)
@@ -135,8 +159,15 @@ void SchemaUpgrade::addColumnsAndFill(const QString& table, const QStringList& a
 {
     for (const QString& c : addColumns)
         sql(QStringLiteral(" ALTER TABLE [%1]  ADD COLUMN  %2").arg(table, c));
-    for (const auto& [column, value] : fills)
-        sql(QStringLiteral("UPDATE [%1] set [%2]=?").arg(table, column), {value});
+    // One pass over the table for all the fills: each pass rewrites every row.
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [column, value] : fills) {
+        sets << QStringLiteral("[%1]=?").arg(column);
+        values << value;
+    }
+    if (!sets.isEmpty())
+        sql(QStringLiteral("UPDATE [%1] set %2").arg(table, sets.join(u',')), values);
 }
 
 // The engine's texts accept the empty string already, so "marking" columns has no work to do;
@@ -301,13 +332,13 @@ bool SchemaUpgrade::runStep(int n)
         break;
     case 41: {
         QList<TPrzKth> kontrahenci;
-        m_dw.get_przkth_where(kontrahenci, QString());
+        m_dw.get_wlasciciele_rachunkow(kontrahenci, TdataWspolne::RachunkiKontrahentow);
         moveAllAccounts(m_dw, kontrahenci, TdataWspolne::RachunkiKontrahentow);
         break;
     }
     case 42: {
         QList<TPrzKth> firmy;
-        m_dw.get_my_where(firmy, QString());
+        m_dw.get_wlasciciele_rachunkow(firmy, TdataWspolne::RachunkiFirm);
         moveAllAccounts(m_dw, firmy, TdataWspolne::RachunkiFirm);
         break;
     }

@@ -76,6 +76,8 @@ private slots:
     void emptyTextAndNullAlike();
     void largeFileAmountsAndCounts();
     void readingStopsWhenAsked();
+    void cellsAsRows_data();
+    void cellsAsRows();
     void unknownTableAndNestedRead();
     void recognisesAccessByFirstBytes_data();
     void recognisesAccessByFirstBytes();
@@ -531,6 +533,61 @@ void TestAccessFile::damagedTableDefinitionsNeverCrash()
             db->readRows(table, [](const QVariantList&) { return true; });
     }
     QVERIFY(refused > 0);
+}
+
+void TestAccessFile::cellsAsRows_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* name : {"v12_przelewy.mdb", "v2010_przDb.mdb"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The copying reader gives every cell exactly as the row reader does: text as UTF-8 bytes,
+// dates as day and time, the rest as values.
+void TestAccessFile::cellsAsRows()
+{
+    QFETCH(QString, file);
+    const auto db = openFixture(file);
+    QVERIFY(db);
+    int compared = 0;
+    for (const QString& table : db->tables()) {
+        QList<QVariantList> rows;
+        QVERIFY(db->readRows(table, [&](const QVariantList& row) {
+            rows << row;
+            return true;
+        }));
+        const QList<AccessColumn> columns = db->columns(table);
+        qsizetype n = 0;
+        QVERIFY(db->readCells(table, [&](const AccessRow& cells) {
+            const QVariantList& row = rows.at(n++);
+            if (cells.size() != row.size())
+                return false;
+            for (int c = 0; c < cells.size(); ++c) {
+                const AccessColumn::Type type = columns.at(c).type;
+                if (cells.value(c) != row.at(c))
+                    qWarning() << table << columns.at(c).name << cells.value(c) << row.at(c);
+                else if ((type == AccessColumn::Type::Text || type == AccessColumn::Type::Memo)
+                         && cells.utf8(c) != row.at(c).toString().toUtf8())
+                    qWarning() << table << columns.at(c).name << cells.utf8(c);
+                else if (type == AccessColumn::Type::DateTime) {
+                    QDate d;
+                    QTime t;
+                    const bool stored = cells.dateTime(c, &d, &t);
+                    if (stored != row.at(c).isValid() || (stored && QDateTime(d, t) != row.at(c).toDateTime()))
+                        qWarning() << table << columns.at(c).name << d << t;
+                    else
+                        ++compared;
+                } else
+                    ++compared;
+            }
+            return true;
+        }));
+        QCOMPARE(n, rows.size());
+    }
+    int cells = 0;
+    for (const QString& table : db->tables())
+        cells += int(db->columns(table).size() * db->rowCount(table));
+    QCOMPARE(compared, cells);
 }
 
 BLANKOR_TEST_MAIN(TestAccessFile)

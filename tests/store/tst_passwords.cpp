@@ -51,10 +51,27 @@ private slots:
     void emptyPassword()
     {
         const QString stored = hashPassword(QString());
+        // Prepared ahead on another thread: the same kind of hash, each used once.
+        prepareEmptyPasswordHash();
+        const QString prepared = hashPassword(QString());
+        const QString after = hashPassword(QString());
+        for (const QString& s : {stored, prepared, after}) {
+            QVERIFY(isPasswordHash(s));
+            QVERIFY(passwordMatches(s, QString(), Qt::CaseSensitive));
+            QVERIFY(passwordMatches(s, QString(), Qt::CaseInsensitive));
+            QVERIFY(!passwordMatches(s, QStringLiteral("a"), Qt::CaseInsensitive));
+        }
+        QVERIFY(prepared != stored && prepared != after);
+    }
+
+    // Without capitals both checks see the same text; they must still both work.
+    void passwordWithoutCapitals()
+    {
+        const QString stored = hashPassword(QStringLiteral("żółw 12"));
         QVERIFY(isPasswordHash(stored));
-        QVERIFY(passwordMatches(stored, QString(), Qt::CaseSensitive));
-        QVERIFY(passwordMatches(stored, QString(), Qt::CaseInsensitive));
-        QVERIFY(!passwordMatches(stored, QStringLiteral("a"), Qt::CaseInsensitive));
+        QVERIFY(passwordMatches(stored, QStringLiteral("ŻÓŁW 12"), Qt::CaseInsensitive));
+        QVERIFY(passwordMatches(stored, QStringLiteral("żółw 12"), Qt::CaseSensitive));
+        QVERIFY(!passwordMatches(stored, QStringLiteral("Żółw 12"), Qt::CaseSensitive));
     }
 
     void otherStoredTexts_data()
