@@ -6,6 +6,7 @@
 #include "accessfile.h"
 
 #include "domain/daycount.h"
+#include "legacy/jet4text.h"
 #include "domain/money.h"
 
 #include <QFile>
@@ -419,10 +420,15 @@ struct AccessRow::Impl {
     const AccessFile::Private* d;
     MdbTableDef* def;
     const char* const* boolText;
-    char* last = nullptr; // the text handed out last, libmdb's
+    std::vector<char*> held; // libmdb's texts handed out for this row
+    std::vector<QByteArray> texts; // and those decoded here (moving them keeps their bytes)
     QByteArray other;
 
-    ~Impl() { g_free(last); }
+    ~Impl()
+    {
+        for (char* s : held)
+            g_free(s);
+    }
 };
 
 int AccessRow::size() const
@@ -446,6 +452,16 @@ QByteArrayView AccessRow::utf8(int column) const
         m.other = value(column).toString().toUtf8();
         return m.other;
     }
+    MdbHandle* mdb = m.d->mdb;
+    const int start = col->cur_value_start;
+    const int len = col->cur_value_len;
+    if (col->col_type == MDB_TEXT && !IS_JET3(mdb) && m.d->utf8) {
+        // The usual case decoded here: libmdb's way goes through iconv for every cell.
+        if (len <= 0 || start < 0 || start + len > mdb->fmt->pg_size)
+            return QByteArrayView("", 0);
+        m.texts.push_back(utf8FromJet4Text(mdb->pg_buf + start, len));
+        return m.texts.back();
+    }
     char* s = m.d->converted(col);
     if (!s || !*s) {
         g_free(s);
@@ -456,8 +472,7 @@ QByteArrayView AccessRow::utf8(int column) const
         g_free(s);
         return m.other;
     }
-    g_free(m.last);
-    m.last = s;
+    m.held.push_back(s);
     return QByteArrayView(s, qsizetype(std::strlen(s)));
 }
 
@@ -601,7 +616,7 @@ bool AccessFile::readCells(const QString& table, const std::function<bool(const 
                            QString* error) const
 {
     return d->walk(table, error, [&](MdbTableDef* def, const char* const* boolText) {
-        AccessRow::Impl impl{d.get(), def, boolText, nullptr, {}};
+        AccessRow::Impl impl{d.get(), def, boolText, {}, {}, {}};
         return onRow(AccessRow(impl));
     });
 }

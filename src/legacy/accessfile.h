@@ -40,7 +40,8 @@ public:
     // The cell as readRows gives it.
     QVariant value(int column) const;
     // A Text or Memo cell as UTF-8 (an empty text and NULL both give ""), without a QString on
-    // the way; other types give their value as text. Valid until the next call or the row's end.
+    // the way; other types give their value as text. A text stays valid until the row's end,
+    // another type's until the next call.
     QByteArrayView utf8(int column) const;
     // A DateTime cell as its day and time of day; false for NULL or another type.
     bool dateTime(int column, QDate* date, QTime* time) const;

@@ -241,9 +241,10 @@ Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::o
             for (qsizetype i = 0; i < ile; ++i) {
                 const Kolumna& k = kolumny.at(i);
                 if (k.tekst) {
-                    // Straight from libmdb's UTF-8 into the engine's, no QString on the way.
+                    // Straight from libmdb's UTF-8 into the engine's, no QString and no copy on
+                    // the way: the text lives until the row is written.
                     const QByteArrayView t = wiersz.utf8(int(i));
-                    sqlite3_bind_text(stmt, int(i) + 1, t.data(), int(t.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(stmt, int(i) + 1, t.data(), int(t.size()), SQLITE_STATIC);
                 } else if (k.access.type == AccessColumn::Type::DateTime) {
                     QDate d;
                     QTime t;

@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include "legacy/accessfile.h"
+#include "legacy/jet4text.h"
 
 #include <QRandomGenerator>
 
@@ -76,6 +77,8 @@ private slots:
     void emptyTextAndNullAlike();
     void largeFileAmountsAndCounts();
     void readingStopsWhenAsked();
+    void jet4Text_data();
+    void jet4Text();
     void cellsAsRows_data();
     void cellsAsRows();
     void unknownTableAndNestedRead();
@@ -533,6 +536,28 @@ void TestAccessFile::damagedTableDefinitionsNeverCrash()
             db->readRows(table, [](const QVariantList&) { return true; });
     }
     QVERIFY(refused > 0);
+}
+
+void TestAccessFile::jet4Text_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain UCS-2") << QByteArray("Z\0\x7c\x01\xf3\0\x42\x01", 8) << QStringLiteral("Zżół");
+    QTest::newRow("compressed") << QByteArray("\xff\xfe" "Ala ma", 8) << QStringLiteral("Ala ma");
+    QTest::newRow("compressed, a two-byte run between")
+        << QByteArray("\xff\xfe" "Za\0\x7c\x01\xf3\0\x42\x01\x07\x01\0k", 15) << QStringLiteral("Zażółćk");
+    QTest::newRow("odd byte left over") << QByteArray("\xff\xfe\0\x42\x01\x07", 6) << QStringLiteral("ł");
+    QTest::newRow("plain, odd length") << QByteArray("A\0B", 3) << QStringLiteral("A");
+    QTest::newRow("only the marker") << QByteArray("\xff\xfe", 2) << QString();
+}
+
+void TestAccessFile::jet4Text()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromUtf8(utf8FromJet4Text(reinterpret_cast<const unsigned char*>(stored.constData()),
+                                                int(stored.size()))),
+             text);
 }
 
 void TestAccessFile::cellsAsRows_data()
