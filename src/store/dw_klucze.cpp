@@ -1,6 +1,8 @@
 // The id counters of tb_key: one row per table, holding the next key to hand out.
 #include "dw_ops.h"
 
+#include "schema.h"
+
 
 const QString TdataWspolne::KanalTreeKontrahenci = QStringLiteral("tb_kanaltree");
 const QString TdataWspolne::KanalTreeTowary = QStringLiteral("tb_kanaltree_towary");
@@ -20,11 +22,22 @@ int TdataWspolne::get_next_id(const QString& nazwa)
     if (!q)
         return 0;
     const bool found = q->next();
-    const int n = found ? qMax(1, dw::readInt(q->value(0))) : 1;
+    int n = found ? qMax(1, dw::readInt(q->value(0))) : 1;
     q.reset();
+    if (!found) {
+        // A table that has rows but no counter (a file of an older generation kept a profile
+        // without one): the first key handed out comes after the keys already there.
+        const schema::Table* t = schema::table(nazwa);
+        const schema::Column* key = t ? t->keyColumn() : nullptr;
+        if (key) {
+            auto m = dw::queryForWrite(m_ds, QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(key->name, t->name), {});
+            if (m && m->next())
+                n = qMax(1, dw::readInt(m->value(0)) + 1);
+        }
+    }
     const bool ok = found
         ? m_ds.execSQL(QStringLiteral("UPDATE tb_key SET tb_nr = ? WHERE tb_nazwa = ?"), {n + 1, nazwa})
-        : m_ds.execSQL(QStringLiteral("INSERT INTO tb_key (tb_nazwa, tb_nr) VALUES (?, ?)"), {nazwa, 2});
+        : m_ds.execSQL(QStringLiteral("INSERT INTO tb_key (tb_nazwa, tb_nr) VALUES (?, ?)"), {nazwa, n + 1});
     if (!ok || !tx.commit())
         return 0;
     return n;

@@ -97,6 +97,22 @@ private slots:
         QCOMPARE(b.dw->get_next_id(QStringLiteral("kartoteka")), 3);
     }
 
+    // Rows kept by an older file without their counter: the new key comes after them.
+    void missingCounterStartsAfterTheRows()
+    {
+        Baza b;
+        TProfilExp stary;
+        stary.prof_nazwa = QStringLiteral("Elixir-0 domyślny");
+        QVERIFY(b.dw->save_profil_data(stary));
+        QCOMPARE(stary.prof_id, 1);
+        QVERIFY(b.dw->ds().execSQL(QStringLiteral("DELETE FROM tb_key WHERE tb_nazwa = ?"), {QStringLiteral("tb_profilexp")}));
+        TProfilExp nowy;
+        nowy.prof_nazwa = QStringLiteral("Śląski");
+        QVERIFY(b.dw->save_profil_data(nowy));
+        QCOMPARE(nowy.prof_id, 2);
+        QCOMPARE(b.wartosc(QStringLiteral("SELECT tb_nr FROM tb_key WHERE tb_nazwa = 'tb_profilexp'")).toInt(), 3);
+    }
+
     void textsRoundTripUnchanged_data()
     {
         QTest::addColumn<QString>("text");
