@@ -125,7 +125,8 @@ void wiazDate(sqlite3_stmt* stmt, int i, QDate d, QTime t, Postac postac)
     sqlite3_bind_text(stmt, i, buf, dlugosc, SQLITE_TRANSIENT);
 }
 
-void wiaz(sqlite3_stmt* stmt, int i, const QVariant& v, Postac postac)
+// Every other cell (texts and dates have their own ways above).
+void wiaz(sqlite3_stmt* stmt, int i, const QVariant& v)
 {
     if (!v.isValid()) {
         sqlite3_bind_null(stmt, i);
@@ -142,11 +143,6 @@ void wiaz(sqlite3_stmt* stmt, int i, const QVariant& v, Postac postac)
     case QMetaType::Double:
         sqlite3_bind_double(stmt, i, v.toDouble());
         break;
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        wiazDate(stmt, i, dt.date(), dt.time(), postac);
-        break;
-    }
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -253,7 +249,7 @@ Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::o
                     else
                         sqlite3_bind_null(stmt, int(i) + 1);
                 } else {
-                    wiaz(stmt, int(i) + 1, wiersz.value(int(i)), k.postac);
+                    wiaz(stmt, int(i) + 1, wiersz.value(int(i)));
                 }
             }
             kodBledu = sqlite3_step(stmt);
