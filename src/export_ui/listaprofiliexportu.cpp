@@ -10,6 +10,7 @@
 #include "ui/dialogrunner.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
+#include "ui/listaproxy.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -35,18 +35,6 @@ const QString PlikIni = QStringLiteral("ep.ini");
 const QString SekcjaIni = QStringLiteral("frmListaProfiliExportu");
 const QString KluczIni = QStringLiteral("domyslnyprofil");
 
-// "Lp." numbers the rows as they stand, whatever the sort.
-class NumerowanieWierszy : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() == Lp && role == Qt::DisplayRole)
-            return index.row() + 1;
-        return QSortFilterProxyModel::data(index, role);
-    }
-};
-
 } // namespace
 
 TfrmListaProfiliExportu::TfrmListaProfiliExportu(AppContext& ctx, QWidget* parent)
@@ -57,10 +45,8 @@ TfrmListaProfiliExportu::TfrmListaProfiliExportu(AppContext& ctx, QWidget* paren
     setWindowTitle(QStringLiteral("Profile eksportu"));
 
     m_model = new QStandardItemModel(0, 3, this);
-    m_proxy = new NumerowanieWierszy(this);
+    m_proxy = new ListaNumerowana(this);
     m_proxy->setSourceModel(m_model);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_proxy->setSortLocaleAware(true);
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_proxy);

@@ -9,6 +9,7 @@
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
 #include "ui/znaczniki.h"
+#include "ui/listaproxy.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,41 +30,6 @@ namespace {
 enum Kolumna { Lp, Domyslna, Skrot, Nazwa, Nip, Adres };
 constexpr int RolaSort = Qt::UserRole + 1;
 constexpr int RolaId = Qt::UserRole + 2;
-
-// Numbers the rows as they stand and keeps those whose name (or NIP) begins with the filter
-// text, letter case ignored. The text is taken literally: an apostrophe or a "%" is just a
-// character.
-class FiltrFirm : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void ustaw(int kolumna, const QString& poczatek)
-    {
-        m_kolumna = kolumna;
-        m_poczatek = poczatek;
-        invalidateFilter();
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() == Lp && role == Qt::DisplayRole)
-            return index.row() + 1;
-        return QSortFilterProxyModel::data(index, role);
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
-    {
-        if (m_poczatek.isEmpty())
-            return true;
-        const QString v = sourceModel()->index(row, m_kolumna, parent).data(Qt::DisplayRole).toString();
-        return v.startsWith(m_poczatek, Qt::CaseInsensitive);
-    }
-
-private:
-    int m_kolumna = Nazwa;
-    QString m_poczatek;
-};
 
 QStandardItem* tekst(const QString& s)
 {
@@ -102,12 +67,9 @@ TfrmFirmaMaster::TfrmFirmaMaster(AppContext& ctx, QWidget* parent)
 
     // Companies
     m_model = new QStandardItemModel(0, 6, this);
-    auto* proxy = new FiltrFirm(this);
-    m_proxy = proxy;
+    m_proxy = new ListaNumerowana(this);
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(RolaSort);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_proxy->setSortLocaleAware(true);
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_proxy);
@@ -229,8 +191,10 @@ void TfrmFirmaMaster::odswiez(int ID1)
 
 void TfrmFirmaMaster::filtruj()
 {
+    // The name (or NIP) begins with the text, taken literally: an apostrophe or a "%" is just
+    // a character.
     const int kolumna = m_filtrWg->currentIndex() == 1 ? Nip : Nazwa;
-    static_cast<FiltrFirm*>(m_proxy)->ustaw(kolumna, m_filtr->text().trimmed());
+    m_proxy->filtruj_poczatkiem(kolumna, m_filtr->text().trimmed());
     if (!m_grid->currentIndex().isValid() && m_proxy->rowCount() > 0)
         m_grid->setCurrentIndex(m_proxy->index(0, Nazwa));
     pokaz_konta();

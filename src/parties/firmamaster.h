@@ -12,7 +12,7 @@
 struct AppContext;
 class QComboBox;
 class QLineEdit;
-class QSortFilterProxyModel;
+class ListaNumerowana;
 class QStandardItemModel;
 class QTableView;
 class SiatkaRachunkow;
@@ -46,7 +46,7 @@ private:
     QString wybranaFirma;
     QList<TPrzKth> m_firmy;
     QStandardItemModel* m_model = nullptr;
-    QSortFilterProxyModel* m_proxy = nullptr;
+    ListaNumerowana* m_proxy = nullptr;
     QTableView* m_grid = nullptr;
     QLineEdit* m_filtr = nullptr;
     QComboBox* m_filtrWg = nullptr;

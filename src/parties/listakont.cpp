@@ -6,12 +6,12 @@
 #include "ui/dialogrunner.h"
 #include "ui/windowhelpers.h"
 #include "ui/znaczniki.h"
+#include "ui/listaproxy.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -20,18 +20,6 @@ namespace {
 constexpr int RolaSort = Qt::UserRole + 1;
 // On the "Lp." item: the row's place in the list as read.
 constexpr int RolaIndeks = Qt::UserRole + 2;
-
-// "Lp." numbers the rows as they stand, whatever the sort.
-class NumerowanieWierszy : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() == 0 && role == Qt::DisplayRole)
-            return index.row() + 1;
-        return QSortFilterProxyModel::data(index, role);
-    }
-};
 
 QStandardItem* tekst(const QString& s)
 {
@@ -67,11 +55,9 @@ SiatkaRachunkow::SiatkaRachunkow(const QList<std::pair<Kolumna, int>>& kolumny, 
         }
     }
     m_model->setHorizontalHeaderLabels(tytuly);
-    m_proxy = new NumerowanieWierszy(this);
+    m_proxy = new ListaNumerowana(this);
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(RolaSort);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_proxy->setSortLocaleAware(true);
     setModel(m_proxy);
 
     siatka_listy(this);

@@ -28,14 +28,6 @@ constexpr int NotatkiMax = 400;
 // The grid's query of a company without a key yet finds nothing.
 constexpr int BrakKlucza = -9999;
 
-QLineEdit* pole(QBoxLayout* layout, const char* name, const QString& caption, int maxLength = 0)
-{
-    QLineEdit* e = pole_z_etykieta(layout, QLatin1String(name), caption);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 } // namespace
 
 QString adres_konta_zus(const AppContext& ctx)
@@ -60,19 +52,19 @@ Tnasza_firma_frm::Tnasza_firma_frm(AppContext& ctx, QWidget* parent)
     auto* podstawowe = new QWidget;
     podstawowe->setObjectName(QStringLiteral("tsPodstawowe"));
     auto* podLayout = new QVBoxLayout(podstawowe);
-    m_nazwa = pole(podLayout, "edNazwa", QStringLiteral("Nazwa"), 250);
-    m_skrot = pole(podLayout, "edSkrot", QStringLiteral("Skrót"), 250);
+    m_nazwa = pole_z_etykieta(podLayout, QStringLiteral("edNazwa"), QStringLiteral("Nazwa"), 250);
+    m_skrot = pole_z_etykieta(podLayout, QStringLiteral("edSkrot"), QStringLiteral("Skrót"), 250);
     auto* adres = new QGroupBox(QStringLiteral("Dane Adresowe"));
     auto* adresLayout = new QVBoxLayout(adres);
-    m_miejscowosc = pole(adresLayout, "edMiejscowosc", QStringLiteral("Miejscowość"), 50);
-    m_kod = pole(adresLayout, "edKod", QStringLiteral("Kod Pocztowy"), 6);
-    m_ulica = pole(adresLayout, "edUlica", QStringLiteral("Adres"), 50);
+    m_miejscowosc = pole_z_etykieta(adresLayout, QStringLiteral("edMiejscowosc"), QStringLiteral("Miejscowość"), 50);
+    m_kod = pole_z_etykieta(adresLayout, QStringLiteral("edKod"), QStringLiteral("Kod Pocztowy"), 6);
+    m_ulica = pole_z_etykieta(adresLayout, QStringLiteral("edUlica"), QStringLiteral("Adres"), 50);
     podLayout->addWidget(adres);
     auto* ident = new QGroupBox(QStringLiteral("Dane Identyfikacyjne"));
     auto* identLayout = new QVBoxLayout(ident);
-    m_regon = pole(identLayout, "edRegon", QStringLiteral("Regon"), 15);
-    m_pesel = pole(identLayout, "edPesel", QStringLiteral("Pesel"));
-    m_nip = pole(identLayout, "edNip", QStringLiteral("Nip"), 13);
+    m_regon = pole_z_etykieta(identLayout, QStringLiteral("edRegon"), QStringLiteral("Regon"), 15);
+    m_pesel = pole_z_etykieta(identLayout, QStringLiteral("edPesel"), QStringLiteral("Pesel"));
+    m_nip = pole_z_etykieta(identLayout, QStringLiteral("edNip"), QStringLiteral("Nip"), 13);
     podLayout->addWidget(ident);
     podLayout->addStretch(1);
     m_tabs->addTab(podstawowe, QStringLiteral("Podstawowe"));
@@ -119,8 +111,8 @@ Tnasza_firma_frm::Tnasza_firma_frm(AppContext& ctx, QWidget* parent)
     auto* inne = new QWidget;
     inne->setObjectName(QStringLiteral("tsInne"));
     auto* inneLayout = new QVBoxLayout(inne);
-    m_www = pole(inneLayout, "edWww", QStringLiteral("WWW"), 50);
-    m_email = pole(inneLayout, "edEmail", QStringLiteral("Email"), 50);
+    m_www = pole_z_etykieta(inneLayout, QStringLiteral("edWww"), QStringLiteral("WWW"), 50);
+    m_email = pole_z_etykieta(inneLayout, QStringLiteral("edEmail"), QStringLiteral("Email"), 50);
     auto* uwagiLabel = new QLabel(QStringLiteral("Uwagi"));
     m_notatki = new QPlainTextEdit;
     m_notatki->setObjectName(QStringLiteral("mmUwagi"));

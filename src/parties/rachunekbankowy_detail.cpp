@@ -15,14 +15,6 @@ namespace {
 
 const QString kTytulBledu = QStringLiteral("Nie można zapisać - błędne dane :");
 
-QLineEdit* pole(QBoxLayout* layout, const char* name, const QString& caption, int maxLength = 0)
-{
-    QLineEdit* e = pole_z_etykieta(layout, QLatin1String(name), caption);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 // The "Rachunek ZUS" and "Aktywny" boxes sit hidden on both windows.
 QCheckBox* ukryte_pole(QBoxLayout* layout, const char* name, const QString& caption)
 {
@@ -74,9 +66,9 @@ TfrmRachunekBankowyDetail::TfrmRachunekBankowyDetail(AppContext& ctx, QWidget* p
     setWindowTitle(QStringLiteral("Rachunek"));
 
     auto* layout = new QVBoxLayout(this);
-    m_wbanku = pole(layout, "edWBanku", QStringLiteral("W banku (nazwa)"));
-    m_rachunek = pole(layout, "edRachunek", QStringLiteral("Rachunek"));
-    m_opis = pole(layout, "edOpis", QStringLiteral("Opis"), 50);
+    m_wbanku = pole_z_etykieta(layout, QStringLiteral("edWBanku"), QStringLiteral("W banku (nazwa)"));
+    m_rachunek = pole_z_etykieta(layout, QStringLiteral("edRachunek"), QStringLiteral("Rachunek"));
+    m_opis = pole_z_etykieta(layout, QStringLiteral("edOpis"), QStringLiteral("Opis"), 50);
     m_zus = ukryte_pole(layout, "chkZus", QStringLiteral("Rachunek ZUS"));
     m_aktywny = ukryte_pole(layout, "chkAktywny", QStringLiteral("Aktywny"));
     layout->addStretch(1);
@@ -126,24 +118,24 @@ TfrmRachunekBankowyZusDetail::TfrmRachunekBankowyZusDetail(AppContext& ctx, QWid
     setWindowTitle(QStringLiteral("Rachunek ZUS"));
 
     auto* layout = new QVBoxLayout(this);
-    m_wbanku = pole(layout, "edWBanku", QStringLiteral("W banku (nazwa)"));
-    m_rachunek = pole(layout, "edRachunek", QStringLiteral("Numer rachunku"));
-    m_opis = pole(layout, "edOpis", QStringLiteral("Opis (uwagi)"), 40);
+    m_wbanku = pole_z_etykieta(layout, QStringLiteral("edWBanku"), QStringLiteral("W banku (nazwa)"));
+    m_rachunek = pole_z_etykieta(layout, QStringLiteral("edRachunek"), QStringLiteral("Numer rachunku"));
+    m_opis = pole_z_etykieta(layout, QStringLiteral("edOpis"), QStringLiteral("Opis (uwagi)"), 40);
 
     auto* adres = new QGroupBox(QStringLiteral("Dane adresowe ZUS"));
     adres->setObjectName(QStringLiteral("gbAdres"));
     auto* adresLayout = new QVBoxLayout(adres);
-    m_nazwa = pole(adresLayout, "edNazwa", QStringLiteral("Nazwa urzędu"), 155);
-    m_ulica = pole(adresLayout, "edAdres", QStringLiteral("Adres"), 100);
-    m_kodp = pole(adresLayout, "edKodPocztowy", QStringLiteral("Kod pocztowy"), 14);
-    m_miejscowosc = pole(adresLayout, "edMiejscowosc", QStringLiteral("Miejscowość"), 100);
+    m_nazwa = pole_z_etykieta(adresLayout, QStringLiteral("edNazwa"), QStringLiteral("Nazwa urzędu"), 155);
+    m_ulica = pole_z_etykieta(adresLayout, QStringLiteral("edAdres"), QStringLiteral("Adres"), 100);
+    m_kodp = pole_z_etykieta(adresLayout, QStringLiteral("edKodPocztowy"), QStringLiteral("Kod pocztowy"), 14);
+    m_miejscowosc = pole_z_etykieta(adresLayout, QStringLiteral("edMiejscowosc"), QStringLiteral("Miejscowość"), 100);
     layout->addWidget(adres);
 
     auto* tytul = new QGroupBox(QStringLiteral("Tytuł przelewu/ wpłaty"));
     tytul->setObjectName(QStringLiteral("gbTytul"));
     auto* tytulLayout = new QVBoxLayout(tytul);
-    m_tytulem = pole(tytulLayout, "edTytulem", QStringLiteral("Tytułem"), 100);
-    m_tytulemcd = pole(tytulLayout, "edTytulemCd", QStringLiteral("Tytułem cd"), 100);
+    m_tytulem = pole_z_etykieta(tytulLayout, QStringLiteral("edTytulem"), QStringLiteral("Tytułem"), 100);
+    m_tytulemcd = pole_z_etykieta(tytulLayout, QStringLiteral("edTytulemCd"), QStringLiteral("Tytułem cd"), 100);
     layout->addWidget(tytul);
 
     m_zus = ukryte_pole(layout, "chkZus", QStringLiteral("Rachunek ZUS"));

@@ -5,6 +5,7 @@
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
 #include "ui/znaczniki.h"
+#include "ui/listaproxy.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -28,39 +28,6 @@ constexpr int Lp = 0;
 constexpr int RolaKlucz = Qt::UserRole + 1;
 constexpr int RolaFiltr = Qt::UserRole + 2;
 constexpr int RolaSortu = Qt::UserRole + 3;
-
-// Numbers the rows as they stand and keeps the rows whose filter field begins with the filter
-// text, letter case ignored. The filter works on the rows read; no query runs, and the text is
-// taken literally (an apostrophe or a "%" is just a character).
-class ListaSlownika : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void ustaw_filtr(const QString& prefiks)
-    {
-        m_prefiks = prefiks;
-        invalidateFilter();
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() == Lp && role == Qt::DisplayRole)
-            return index.row() + 1;
-        return QSortFilterProxyModel::data(index, role);
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
-    {
-        if (m_prefiks.isEmpty())
-            return true;
-        const QString v = sourceModel()->index(row, 1, parent).data(RolaFiltr).toString();
-        return v.startsWith(m_prefiks, Qt::CaseInsensitive);
-    }
-
-private:
-    QString m_prefiks;
-};
 
 void skrot(QWidget* okno, const QKeySequence& klawisze, const std::function<void()>& akcja)
 {
@@ -79,12 +46,9 @@ SlownikMaster::SlownikMaster(AppContext& ctx, const UstawieniaSlownika& ust, QWi
     setWindowTitle(ust.caption);
 
     m_model = new QStandardItemModel(0, int(ust.kolumny.size()) + 1, this);
-    auto* proxy = new ListaSlownika(this);
-    proxy->setSourceModel(m_model);
-    proxy->setSortRole(RolaSortu);
-    proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    proxy->setSortLocaleAware(true);
-    m_proxy = proxy;
+    m_proxy = new ListaNumerowana(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortRole(RolaSortu);
 
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -227,7 +191,9 @@ int SlownikMaster::biezacy_klucz() const
 
 void SlownikMaster::filtruj(const QString& tekst)
 {
-    static_cast<ListaSlownika*>(m_proxy)->ustaw_filtr(tekst.trimmed());
+    // On the rows read, no query: the text is taken literally (an apostrophe or a "%" is just
+    // a character).
+    m_proxy->filtruj_poczatkiem(1, tekst.trimmed(), RolaFiltr);
     if (m_proxy->rowCount() > 0 && !m_grid->currentIndex().isValid())
         m_grid->setCurrentIndex(m_proxy->index(0, 1));
 }

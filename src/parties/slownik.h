@@ -9,7 +9,7 @@
 #include <QString>
 
 class QLineEdit;
-class QSortFilterProxyModel;
+class ListaNumerowana;
 class QStandardItemModel;
 class QTableView;
 struct AppContext;
@@ -75,7 +75,7 @@ private:
 
     UstawieniaSlownika m_ust;
     QStandardItemModel* m_model = nullptr;
-    QSortFilterProxyModel* m_proxy = nullptr;
+    ListaNumerowana* m_proxy = nullptr;
     QTableView* m_grid = nullptr;
     QLineEdit* m_filtr = nullptr;
 };

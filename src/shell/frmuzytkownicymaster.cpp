@@ -7,11 +7,11 @@
 #include "ui/dialogrunner.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
+#include "ui/listaproxy.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -24,18 +24,6 @@ enum Kolumna { Lp, Login, Imie, Nazwisko };
 constexpr int RolaId = Qt::UserRole + 1;
 constexpr int RolaAktywny = Qt::UserRole + 2;
 
-// "Lp." numbers the rows as they stand, whatever the sort.
-class NumerowanieWierszy : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() == Lp && role == Qt::DisplayRole)
-            return index.row() + 1;
-        return QSortFilterProxyModel::data(index, role);
-    }
-};
-
 } // namespace
 
 TfrmUzytkownicyMaster::TfrmUzytkownicyMaster(TGlAdoDs_mod& ds, TdataWspolne& dw, QWidget* parent)
@@ -47,10 +35,8 @@ TfrmUzytkownicyMaster::TfrmUzytkownicyMaster(TGlAdoDs_mod& ds, TdataWspolne& dw,
     setWindowTitle(QStringLiteral("Użytkownicy"));
 
     m_model = new QStandardItemModel(0, 4, this);
-    m_proxy = new NumerowanieWierszy(this);
+    m_proxy = new ListaNumerowana(this);
     m_proxy->setSourceModel(m_model);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_proxy->setSortLocaleAware(true);
 
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("DBGrid1"));

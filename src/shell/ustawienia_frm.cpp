@@ -4,6 +4,7 @@
 #include "store/datawspolne.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
+#include "ui/listaproxy.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -64,18 +64,6 @@ QWidget* dostepne_znaczniki()
     return box;
 }
 
-// "Lp." numbers the rows as they stand, whatever the sort.
-class NumerowanieWierszy : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() == Lp && role == Qt::DisplayRole)
-            return index.row() + 1;
-        return QSortFilterProxyModel::data(index, role);
-    }
-};
-
 } // namespace
 
 Tustawienia_frm::Tustawienia_frm(const ProgramFolder& folder, TdataWspolne& dw, QWidget* parent)
@@ -124,10 +112,8 @@ Tustawienia_frm::Tustawienia_frm(const ProgramFolder& folder, TdataWspolne& dw, 
     numeracje->setObjectName(QStringLiteral("numeracje_tab"));
     m_model = new QStandardItemModel(0, 2, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("Lp."), QStringLiteral("Dokument")});
-    m_proxy = new NumerowanieWierszy(this);
+    m_proxy = new ListaNumerowana(this);
     m_proxy->setSourceModel(m_model);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_proxy->setSortLocaleAware(true);
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("dok_grid"));
     m_grid->setModel(m_proxy);

@@ -44,12 +44,14 @@ void bez_klawiszy_dialogu(QDialog* dialog, bool enterToo)
     dialog->installEventFilter(new SwallowDialogKeys(dialog, enterToo));
 }
 
-QLineEdit* pole_z_etykieta(QBoxLayout* layout, const QString& objectName, const QString& caption)
+QLineEdit* pole_z_etykieta(QBoxLayout* layout, const QString& objectName, const QString& caption, int maxLength)
 {
     auto* label = new QLabel(caption);
     label->setObjectName(objectName + QStringLiteral("Label"));
     auto* edit = new QLineEdit;
     edit->setObjectName(objectName);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
     label->setBuddy(edit);
     layout->addWidget(label);
     layout->addWidget(edit);

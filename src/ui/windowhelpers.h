@@ -13,8 +13,9 @@ class QWidget;
 // Esc is dropped and Enter still presses the default button.
 void bez_klawiszy_dialogu(QDialog* dialog, bool enterToo = true);
 
-// An edit with its caption above it, added to the layout; the edit gets the object name.
-QLineEdit* pole_z_etykieta(QBoxLayout* layout, const QString& objectName, const QString& caption);
+// An edit with its caption above it, added to the layout; the edit gets the object name and,
+// when given, the most characters it takes.
+QLineEdit* pole_z_etykieta(QBoxLayout* layout, const QString& objectName, const QString& caption, int maxLength = 0);
 
 class QPushButton;
 class QTableView;
