@@ -66,7 +66,9 @@ Polecenia:
              --wyjscie PLIK zamiast pliku z profilu.
            Na standardowym wyjściu nazwy zapisanych plików.
   print    zapisuje wydruk okna wydruku do pliku PDF:
-             --rodzaj N (rodzaj wydruku 1-9, domyślnie 1, a 9 z --kontrahent),
+             --rodzaj N (rodzaj wydruku 1-9, domyślnie 1, a 9 z --kontrahent;
+               2 i 7 - formularz ZUS do 2017, 3 i 8 - formularz podatkowy: tylko
+               przelewy tego rodzaju),
              --raport NAZWA albo numer pozycji na liście (od 1, domyślnie 1),
              przelewy: --od/--do albo --nr; kontrahenci: --kontrahent ID[,ID...],
              --wyjscie PLIK.pdf (wymagane).
@@ -363,12 +365,28 @@ int polecenie_print(Baza& baza, const QCommandLineParser& parser)
             blad(powod);
             return Blad;
         }
-        if (lista->isEmpty()) {
+        // The ZUS and tax forms print fields only transfers of their own kind carry: a transfer
+        // named by number must be of that kind, a date range prints only those of that kind.
+        const int wlasciwy = rodzaj == RapPrzelewZus || rodzaj == RapPrzelewZusLista ? 1
+                             : rodzaj == RapPrzelewUs || rodzaj == RapPrzelewUsLista ? 2
+                                                                                     : -1;
+        const bool wedlugNumerow = parser.isSet(QStringLiteral("nr"));
+        for (const TPrzelew& p : *lista) {
+            if (wlasciwy >= 0 && p.rodzaj_przelewu != wlasciwy) {
+                if (!wedlugNumerow)
+                    continue;
+                blad(QStringLiteral("Przelew %1 nie jest przelewem %2 - wydruk \"%3\" jest tylko dla nich")
+                         .arg(p.nr_id)
+                         .arg(wlasciwy == 1 ? QStringLiteral("ZUS do 2017") : QStringLiteral("podatkowym"))
+                         .arg(raporty.at(pozycja).trimmed()));
+                return ZleWywolanie;
+            }
+            dane.przelewy << do_wydruku(p, baza.folder);
+        }
+        if (dane.przelewy.isEmpty()) {
             blad(QStringLiteral("Brak przelewów do wydruku"));
             return BrakDanych;
         }
-        for (const TPrzelew& p : *lista)
-            dane.przelewy << do_wydruku(p, baza.folder);
         if (rodzaj == RapZestawienie) {
             const QDate od = dane.przelewy.first().data.date();
             dane.par = parametry_zestawienia(dane.przelewy, od, dane.przelewy.last().data.date());

@@ -14,6 +14,9 @@
 #include "printing_ui/drukuj_frm.h"
 #include "printing_ui/ustawieniaprzelew_frm.h"
 #include "transfers/formularz_frm.h"
+#include "transfers/formularz_podatki_frm.h"
+#include "transfers/formularz_zus_2018_frm.h"
+#include "transfers/formularz_zus_frm.h"
 #include "transfers/przelewlistmaster_frm.h"
 #include "ui/appcontext.h"
 #include "ui/dialogrunner.h"
@@ -35,8 +38,14 @@ void polacz_okna(AppContext& ctx)
         switch (p.rodzaj_przelewu) {
         case 0:
             return edytuj_przelew_bankowy(ctx, owner, p);
+        case 1:
+            return edytuj_przelew_zus(ctx, owner, p);
+        case 2:
+            return edytuj_przelew_podatkowy(ctx, owner, p);
+        case 3:
+            return edytuj_przelew_zus_2018(ctx, owner, p);
         default:
-            return std::nullopt; // the ZUS and tax windows are not built yet
+            return std::nullopt;
         }
     };
     // "Użyj" on an empty list closes with OK but chooses nobody: the caller keeps what it shows.

@@ -3,78 +3,38 @@
 // accounts and a title through the windows of other subsystems (ctx.okna).
 #pragma once
 
-#include "domain/records.h"
-#include "ui/appcontext.h"
-
-#include <QDialog>
+#include "transfers/oknoprzelewu.h"
 
 #include <optional>
 
-class KwotaEdit;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 
-class Tformularz_frm : public QDialog {
+class Tformularz_frm : public OknoPrzelewu {
     Q_OBJECT
 public:
     explicit Tformularz_frm(AppContext& ctx, QWidget* parent = nullptr);
 
-    // The record to edit (nr_id 0: a new transfer); a stored one also loads its parties.
-    void set_przelew_data(const TPrzelew& p);
-    // The record as last taken from the controls, with the nr_id a save assigned.
-    TPrzelew get_sel_przelew() const { return fSel_Item; }
-
-    // Record -> controls.
-    void dsp_data();
-    // Controls -> record, print-only fields included.
-    void save_data();
+    void set_przelew_data(const TPrzelew& p) override;
+    void dsp_data() override;
+    void save_data() override;
     // The chosen contractor (fSelKth) / own company (fSelNaszaFirma) with its default account.
     void dsp_kth();
-    void dsp_wystawiajacy();
+    void dsp_wystawiajacy() override;
     void laduj_hint();
 
-    void done(int r) override;
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    // The ZUS window from 2018 is this window with another recipient picker, kind and key.
+    Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, QWidget* parent);
+    // "Lista [F2]": the recipient picker.
+    virtual void lista_kth();
+    // A stored transfer's recipient (fSelKth), after fSel_Item is set: the contractor by id or name.
+    virtual void wczytaj_odbiorce();
 
-private:
-    void wypelnij_waluty();
-    void drukuj();
-    void zapisz();
-    void do_cyklicznych();
-    // Saves fSel_Item after save_data and the copy rule; on failure the record goes back to
-    // how it was so that another press behaves as the first.
-    bool zapisz_rekord(const TPrzelew& przed);
-    void lista_kth();
-    void lista_firm();
-    void lista_kont(QLineEdit* idEdit, QLineEdit* rachunekEdit, int wlasciciel);
-    void slownik_tytulow();
-    void dodaj_do_slownika();
-    void opisy_znacznikow();
-    void zamien_konta();
-
-    AppContext& m_ctx;
-    TPrzelew fSel_Item;
     TPrzKth fSelKth;
-    TPrzKth fSelNaszaFirma;
-    bool m_pokazane = false;
-
-    QDateEdit* data_edt;
-    QComboBox* waluta_cmb;
-    QRadioButton* przelew_rbtn;
-    QRadioButton* wplata_rbtn;
-    QCheckBox* drukujdate_chbox;
-    QCheckBox* drukuj_kwote_cmb;
-    QCheckBox* zatwierdz_check;
-    QCheckBox* zapisz_jako_nowe_check;
-    QComboBox* znacznik_cmb;
-    QPushButton* znaczniki_btn;
 
     QLineEdit* odbiorca_nazwa_edt;
     QLineEdit* odbiorca_rachunek_edt;
@@ -87,30 +47,25 @@ private:
     QLineEdit* odb_skrot_edt;
     QLineEdit* odbiorca_id;
 
-    QLineEdit* wyst_nazwa_edt;
-    QLineEdit* wyst_rachunek_edt;
     QLineEdit* wyst_adres_edt;
     QLineEdit* wyst_kodp_edt;
     QLineEdit* wyst_miejscowosc_edt;
-    QPushButton* lista_firm_wlasnych_btn;
-    QToolButton* btnListaKontWyst;
     QPushButton* dekoduj_adres_wystawiajacy_btn;
     QLineEdit* wyst_skrot_edt;
-    QLineEdit* wyst_id;
 
     QLineEdit* tytulem_edt;
     QLineEdit* tytulemcd_edt;
-    KwotaEdit* kwota_edt;
     QPushButton* slownik_tytulow_btn;
     QPushButton* dodaj_do_slownika_btn;
-    QLineEdit* uwagi_tekst;
-
-    QPushButton* drukuj_btn;
-    QPushButton* zapisz_btn;
-    QPushButton* kalkulator_btn;
     QPushButton* zamien_konta_btn;
-    QPushButton* do_cyklicznych_btn;
-    QPushButton* wyjscie_btn;
+    QGroupBox* odbiorca_grp;
+    // The column of the top row and the three groups.
+    QVBoxLayout* lewa_kolumna;
+
+private:
+    void slownik_tytulow();
+    void dodaj_do_slownika();
+    void zamien_konta();
 };
 
 // The bank transfer window on p, modally; the saved transfer after OK, nullopt after Cancel.

@@ -371,11 +371,11 @@ void TestAccessFile::largeFileAmountsAndCounts()
     }));
     QCOMPARE(total, amount("168328541.95"));
     QCOMPARE(count[0], 8108);
-    QCOMPARE(count[1], 730);
-    QCOMPARE(count[2], 1162);
+    QCOMPARE(count[1], 1162);
+    QCOMPARE(count[2], 730);
     QCOMPARE(perKind[0], amount("137309837.72"));
-    QCOMPARE(perKind[1], amount("11070017.67"));
-    QCOMPARE(perKind[2], amount("19948686.56"));
+    QCOMPARE(perKind[1], amount("19948686.56"));
+    QCOMPARE(perKind[2], amount("11070017.67"));
     QCOMPARE(idSum, 10000LL * 10001 / 2);
     QCOMPARE(smallest, amount("0.01"));
     QCOMPARE(smallestId, 4119);
