@@ -1,6 +1,8 @@
-// Bank forms drawn to PDF: 1 000 transfers, two copies each on blank paper, one page per
-// transfer, into one file through the QPainter canvas on a QPdfWriter. The baseline is the
-// same forms on the recording canvas: what the engine itself costs without any output.
+// Forms drawn to PDF: 1 000 transfers of each form (bank, ZUS up to 2017, tax), two copies
+// each on blank paper, one page per transfer, into one file per form through the QPainter
+// canvas on a QPdfWriter. The baseline of each is the same forms on the recording canvas: what
+// the engine itself costs without any output.
+#include "datagen.h"
 #include "harness.h"
 
 #include "domain/money.h"
@@ -8,6 +10,7 @@
 #include "domain/texthelpers.h"
 #include "printing/canvas.h"
 #include "printing/przelewbankowy.h"
+#include "printing/przelewzusus.h"
 #include "printing/recordingcanvas.h"
 #include "printing/ustprzelew.h"
 
@@ -15,6 +18,8 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -58,6 +63,64 @@ QList<TPrzelew> przelewy(int n)
     return out;
 }
 
+// ZUS (rodzaj 1) or tax (rodzaj 2) transfers from the generator: NIP, REGON or PESEL, payment
+// type, declaration month and year, tax period, form symbol ("VAT-7", "PIT-4R", ...), customs
+// now and then; prepared for print as the transfer windows prepare them.
+QList<TPrzelew> przelewy_rodzaju(int rodzaj, int n)
+{
+    QRandomGenerator rng(benchdata::Ziarno + quint32(rodzaj));
+    QList<TPrzelew> out;
+    for (int i = 1; out.size() < n; ++i) {
+        TPrzelew p = benchdata::losowyPrzelew(rng, i);
+        if (p.rodzaj_przelewu != rodzaj)
+            continue;
+        p.my_konto_na_wydruk = formatuj_rachunek(p.my_konto, 0);
+        p.dost_konto_na_wydruk = formatuj_rachunek(p.dost_konto, 0);
+        p.kwota_na_wydruk = formatuj_kwote_wydruk(p.kwota_money);
+        out.append(p);
+    }
+    return out;
+}
+
+using DrukujListe = std::function<bool(Canvas&, const QList<TPrzelew>&)>;
+using DrukujJeden = std::function<bool(Canvas&, const TPrzelew&)>;
+
+// Forms per second into one PDF file, beside the same forms on the recording canvas.
+bool zmierz(const char* nazwa, const QList<TPrzelew>& lista, const DrukujListe& doPdf, const DrukujJeden& jeden,
+            const QString& path)
+{
+    const int n = int(lista.size());
+    bool ok = true;
+    const double pdfMs = bench::timeMs(
+        [&] {
+            QPdfWriter pdf(path);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            PainterCanvas canvas(&pdf);
+            ok = doPdf(canvas, lista) && ok;
+        },
+        3);
+
+    volatile qsizetype sink = 0;
+    const double recMs = bench::timeMs(
+        [&] {
+            RecordingCanvas canvas;
+            drukuj_na_stronach(canvas, n, 1, 0, [&](int i, double) {
+                canvas.clear(); // keep one form's record; the cost is in drawing, not in memory
+                const bool r = jeden(canvas, lista.at(i));
+                sink = sink + canvas.entries().size();
+                return r;
+            });
+        },
+        3);
+
+    if (!ok) {
+        std::fprintf(stderr, "bench_forms: the %s forms could not be drawn\n", nazwa);
+        return false;
+    }
+    bench::reportWithBaseline(nazwa, n / (pdfMs / 1000.0), n / (recMs / 1000.0), "forms/s");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -69,36 +132,31 @@ int main(int argc, char* argv[])
     TUstPrzelew ust;
     ust.bankowy_wydruk_top = QStringLiteral("4");
     ust.bankowy_wydruk_left = QStringLiteral("20");
+    for (QString* m : {&ust.zus_wydruk_top, &ust.us_wydruk_top})
+        *m = QStringLiteral("4");
+    for (QString* m : {&ust.zus_wydruk_left, &ust.us_wydruk_left})
+        *m = QStringLiteral("20");
+    const auto wydruk = UkladPrzelewuZusUs::Wydruk2Kopie;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("forms.pdf"));
-    bool ok = true;
-    const double pdfMs = bench::timeMs(
-        [&] {
-            QPdfWriter pdf(path);
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            PainterCanvas canvas(&pdf);
-            ok = drukuj_przelewy_bankowe(canvas, lista, ust, UkladPrzelewuBankowego::Wydruk2Kopie) && ok;
-        },
-        3);
-
-    volatile qsizetype sink = 0;
-    const double recMs = bench::timeMs(
-        [&] {
-            RecordingCanvas canvas;
-            drukuj_na_stronach(canvas, n, 1, 0, [&](int i, double) {
-                canvas.clear(); // keep one form's record; the cost is in drawing, not in memory
-                const bool r = drukuj_przelew_bankowy(canvas, lista.at(i), ust, UkladPrzelewuBankowego::Wydruk2Kopie);
-                sink = sink + canvas.entries().size();
-                return r;
-            });
-        },
-        3);
-
-    if (!ok) {
-        std::fprintf(stderr, "bench_forms: the forms could not be drawn\n");
-        return 1;
-    }
-    bench::reportWithBaseline("forms_pdf", n / (pdfMs / 1000.0), n / (recMs / 1000.0), "forms/s");
-    return 0;
+    const bool ok =
+        zmierz(
+            "forms_pdf", lista,
+            [&](Canvas& c, const QList<TPrzelew>& l) {
+                return drukuj_przelewy_bankowe(c, l, ust, UkladPrzelewuBankowego::Wydruk2Kopie);
+            },
+            [&](Canvas& c, const TPrzelew& p) {
+                return drukuj_przelew_bankowy(c, p, ust, UkladPrzelewuBankowego::Wydruk2Kopie);
+            },
+            path)
+        && zmierz(
+            "forms_pdf_zus", przelewy_rodzaju(1, n),
+            [&](Canvas& c, const QList<TPrzelew>& l) { return drukuj_przelewy_zus(c, l, ust, wydruk); },
+            [&](Canvas& c, const TPrzelew& p) { return drukuj_przelew_zus(c, p, ust, wydruk); }, path)
+        && zmierz(
+            "forms_pdf_us", przelewy_rodzaju(2, n),
+            [&](Canvas& c, const QList<TPrzelew>& l) { return drukuj_przelewy_us(c, l, ust, wydruk); },
+            [&](Canvas& c, const TPrzelew& p) { return drukuj_przelew_us(c, p, ust, wydruk); }, path);
+    return ok ? 0 : 1;
 }

@@ -20,18 +20,6 @@ void prostokat(Canvas& canvas, double left, double top, double width, double hei
     canvas.rectangle(left, top, left + width, top + height);
 }
 
-void ustaw_pioro(Canvas& canvas, Colour kolor, PenStyle styl = PenStyle::Solid)
-{
-    canvas.setPenColor(kolor);
-    canvas.setPenStyle(styl);
-}
-
-void ustaw_pedzel(Canvas& canvas, Colour kolor, BrushStyle styl = BrushStyle::Solid)
-{
-    canvas.setBrushColor(kolor);
-    canvas.setBrushStyle(styl);
-}
-
 void napis_pionowy(Canvas& canvas, const TParPrzel& par, double x, double y, const QString& tekst)
 {
     canvas.setFont(QStringLiteral("Arial CE"), 8);
@@ -43,30 +31,21 @@ void napis_pionowy(Canvas& canvas, const TParPrzel& par, double x, double y, con
     canvas.setFontRotation(0);
 }
 
-// One copy of a print choice: colour set, offsets from the margins (T, L), vertical label.
-struct Kopia {
-    int schemat;
-    double dTop;
-    double dLeft;
-    QString etykieta;
-};
-
-const QString DlaZleceniodawcy = QStringLiteral("Odcinek dla zleceniodawcy");
-const QString DlaOdbiorcy = QStringLiteral("Odcinek dla odbiorcy");
-
-std::vector<Kopia> kopie(UkladPrzelewuBankowego uklad, double s)
+std::vector<KopiaPrzelewu> kopie(UkladPrzelewuBankowego uklad, double s)
 {
+    const QString dlaZleceniodawcy = QStringLiteral("Odcinek dla zleceniodawcy");
+    const QString dlaOdbiorcy = QStringLiteral("Odcinek dla odbiorcy");
     switch (uklad) {
     case UkladPrzelewuBankowego::Wydruk2Kopie:
-        return {{0, 0, 0, DlaZleceniodawcy}, {1, 106.5, 0, DlaOdbiorcy}};
+        return dwie_kopie(false);
     case UkladPrzelewuBankowego::Nadruk2Kopie:
-        return {{0, 0, 56, {}}, {1, 106.5, 56, {}}};
+        return dwie_kopie(true, 56);
     case UkladPrzelewuBankowego::Wydruk4Kopie:
         // As the form always had it: the copies overlap by half a millimetre down the page.
-        return {{0, 0, 0, DlaZleceniodawcy},
-                {1, 105, 0, DlaOdbiorcy},
-                {0, 0, 147, DlaZleceniodawcy},
-                {1, 105, 147, DlaOdbiorcy}};
+        return {{0, 0, 0, dlaZleceniodawcy},
+                {1, 105, 0, dlaOdbiorcy},
+                {0, 0, 147, dlaZleceniodawcy},
+                {1, 105, 147, dlaOdbiorcy}};
     case UkladPrzelewuBankowego::WydrukSeryjny:
         return {{0, s, 0, {}}};
     case UkladPrzelewuBankowego::NadrukSeryjny:
@@ -81,6 +60,123 @@ bool nadruk(UkladPrzelewuBankowego uklad)
 }
 
 } // namespace
+
+void ustaw_pioro(Canvas& canvas, Colour kolor, PenStyle styl)
+{
+    canvas.setPenColor(kolor);
+    canvas.setPenStyle(styl);
+}
+
+void ustaw_pedzel(Canvas& canvas, Colour kolor, BrushStyle styl)
+{
+    canvas.setBrushColor(kolor);
+    canvas.setBrushStyle(styl);
+}
+
+std::vector<KopiaPrzelewu> dwie_kopie(bool naFormularzu, double dLeft)
+{
+    if (naFormularzu)
+        return {{0, 0, dLeft, {}}, {1, 106.5, dLeft, {}}};
+    return {{0, 0, dLeft, QStringLiteral("Odcinek dla zleceniodawcy")},
+            {1, 106.5, dLeft, QStringLiteral("Odcinek dla odbiorcy")}};
+}
+
+void ustaw_strone_formularza(Canvas& canvas)
+{
+    canvas.setMarginLeft(0.1);
+    canvas.setMarginTop(0.1);
+    canvas.setTopOfPage();
+    canvas.home();
+}
+
+void rysuj_ramke_i_tlo(Canvas& canvas, const TParPrzel& par)
+{
+    ustaw_strone_formularza(canvas);
+    canvas.setPenWidth(1);
+    ustaw_pioro(canvas, KolorCzarny);
+    ustaw_pedzel(canvas, KolorBialy);
+    prostokat(canvas, par.globalMarginLeft, par.globalMarginTop, par.calyPrzelewWidth, par.calyPrzelewHeight);
+    ustaw_pioro(canvas, par.kolorLinie);
+    ustaw_pedzel(canvas, par.kolorTlo);
+    prostokat(canvas, par.tloLeft, par.tloTop, par.tloKratekWidth, par.tloKratekHeight);
+}
+
+void rysuj_przegrodki_rachunkow_i_zleceniodawcy(Canvas& canvas, const TParPrzel& par)
+{
+    rysuj_przegrodki(canvas, par, 24, par.topRachOdb);
+    rysuj_znaczniki_rachunku(canvas, par, par.topRachOdb);
+    rysuj_przegrodki_kwoty(canvas, par, par.topKwota);
+    rysuj_przegrodki(canvas, par, 24, par.topRachZlec);
+    rysuj_znaczniki_rachunku(canvas, par, par.topRachZlec);
+    rysuj_przegrodki(canvas, par, 25, par.topZlec);
+    rysuj_przegrodki(canvas, par, 25, par.topZlecCd);
+}
+
+void rysuj_elementy_stale(Canvas& canvas, const TParPrzel& par)
+{
+    const double kw = par.kratkaWidth;
+    const double h = par.kratkaHeight;
+
+    // The panel's outline again, over the row boxes.
+    ustaw_pioro(canvas, par.kolorLinie);
+    ustaw_pedzel(canvas, par.kolorTlo, BrushStyle::Clear);
+    prostokat(canvas, par.tloLeft, par.tloTop, par.tloKratekWidth, par.tloKratekHeight);
+
+    // Stamp, fee and symbol boxes; the dashed circle of the bank stamp.
+    ustaw_pioro(canvas, par.kolorLinie);
+    ustaw_pedzel(canvas, KolorBialy);
+    prostokat(canvas, par.pieczecLeft, par.pieczecTop, par.pieczecWidth, par.pieczecHeight);
+    prostokat(canvas, par.pieczecBankuLeft, par.pieczecBankuTop, par.pieczecBankuWidth, par.pieczecBankuHeight);
+    prostokat(canvas, par.oplataLeft, par.oplataTop, par.oplataWidth, par.oplataHeight);
+    prostokat(canvas, par.symbolPrzelewuLeft, par.symbolPrzelewuTop, par.symbolPrzelewuWidth,
+              par.symbolPrzelewuHeight);
+    ustaw_pioro(canvas, par.kolorLinie, PenStyle::Dash);
+    canvas.ellipse(par.pieczecBankuKolkoLeft, par.pieczecBankuKolkoTop,
+                   par.pieczecBankuKolkoLeft + par.pieczecBankuKolkoWidth,
+                   par.pieczecBankuKolkoTop + par.pieczecBankuKolkoHeight);
+
+    // Vertical title on the left, copy label on the right.
+    napis_pionowy(canvas, par, par.tloLeft - 2, par.tloTop + 63, QStringLiteral(" Polecenie przelewu/wpłata gotówkowa"));
+    if (par.parametrPionoweNapisy == 1)
+        napis_pionowy(canvas, par, par.tloLeft + par.tloKratekWidth + 4, par.tloTop + 58, par.tekstPionowyPrawaStrona);
+
+    // The amount row: background left of the currency and between currency and amount.
+    ustaw_pioro(canvas, par.kolorTlo);
+    ustaw_pedzel(canvas, par.kolorTlo);
+    canvas.rectangle(par.tloWaluta.left, par.tloWaluta.top, par.tloWaluta.width,
+                     par.tloWaluta.top + par.tloWaluta.heigth);
+    canvas.rectangle(par.tloLeft + 14 * kw, par.topKwota, par.tloLeft + 15 * kw, par.topKwota + h);
+
+    rysuj_pola_wp(canvas, par, par.topKwota);
+    rysuj_przegrodki_oplaty(canvas, par);
+}
+
+void rysuj_etykiete_z_latka(Canvas& canvas, const TParPrzel& par, const QString& tekst, double x, double top, double w)
+{
+    ustaw_pioro(canvas, KolorBialy, PenStyle::Clear);
+    ustaw_pedzel(canvas, KolorBialy);
+    canvas.rectangle(x, top - 2, x + w, top);
+    drukuj_etykiete(canvas, tekst, par, x, top);
+}
+
+void rysuj_podpis_pieczeci(Canvas& canvas, const TParPrzel& par)
+{
+    drukuj_etykiete(canvas, QStringLiteral("pieczęć, data i podpis(y) zleceniodawcy"), par, par.tloLeft + 13,
+                    par.pieczecTop + par.pieczecHeight - 1);
+}
+
+void rysuj_grube_ramki(Canvas& canvas, const TParPrzel& par)
+{
+    const double kw = par.kratkaWidth;
+    const double h = par.kratkaHeight;
+    ustaw_pioro(canvas, par.kolorLinie);
+    canvas.setPenWidth(8);
+    ustaw_pedzel(canvas, par.kolorTlo, BrushStyle::Clear);
+    canvas.rectangle(par.tloLeft, par.topRachOdb - 2, par.tloLeft + par.tloKratekWidth - kw + 0.5,
+                     par.topRachOdb + h + 0.4);
+    canvas.rectangle(par.tloLeft + 15 * kw, par.topKwota - 3, par.tloLeft + 27 * kw, par.topKwota + h + 0.4);
+    canvas.setPenWidth(1);
+}
 
 void rysuj_biale_pola(Canvas& canvas, const TParPrzel& par)
 {
@@ -117,90 +213,27 @@ void rysuj_etykiety_bankowe(Canvas& canvas, const TParPrzel& par)
         {QStringLiteral("tytułem"), par.topTytulem, x, 28},
         {QStringLiteral("tytułem  cd."), par.topTytulemCd, x, 28},
     };
-    for (const Etykieta& e : etykiety) {
-        ustaw_pioro(canvas, KolorBialy, PenStyle::Clear);
-        ustaw_pedzel(canvas, KolorBialy);
-        canvas.rectangle(e.x, e.top - 2, e.x + e.w, e.top);
-        drukuj_etykiete(canvas, e.tekst, par, e.x, e.top);
-    }
+    for (const Etykieta& e : etykiety)
+        rysuj_etykiete_z_latka(canvas, par, e.tekst, e.x, e.top, e.w);
     if (par.parametrDrukujPodpisy == 0)
-        drukuj_etykiete(canvas, QStringLiteral("pieczęć, data i podpis(y) zleceniodawcy"), par, par.tloLeft + 13,
-                        par.pieczecTop + par.pieczecHeight - 1);
+        rysuj_podpis_pieczeci(canvas, par);
 }
 
 void rysuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TParPrzel& par)
 {
-    const double kw = par.kratkaWidth;
-    const double h = par.kratkaHeight;
-
-    canvas.setMarginLeft(0.1);
-    canvas.setMarginTop(0.1);
-    canvas.setTopOfPage();
-    canvas.home();
-
-    // Outer frame and panel.
-    canvas.setPenWidth(1);
-    ustaw_pioro(canvas, KolorCzarny);
-    ustaw_pedzel(canvas, KolorBialy);
-    prostokat(canvas, par.globalMarginLeft, par.globalMarginTop, par.calyPrzelewWidth, par.calyPrzelewHeight);
-    ustaw_pioro(canvas, par.kolorLinie);
-    ustaw_pedzel(canvas, par.kolorTlo);
-    prostokat(canvas, par.tloLeft, par.tloTop, par.tloKratekWidth, par.tloKratekHeight);
+    rysuj_ramke_i_tlo(canvas, par);
 
     // Data rows and their cells.
     rysuj_biale_pola(canvas, par);
     rysuj_przegrodki(canvas, par, 25, par.topOdb);
     rysuj_przegrodki(canvas, par, 25, par.topOdbCd);
-    rysuj_przegrodki(canvas, par, 24, par.topRachOdb);
-    rysuj_znaczniki_rachunku(canvas, par, par.topRachOdb);
-    rysuj_przegrodki_kwoty(canvas, par, par.topKwota);
-    rysuj_przegrodki(canvas, par, 24, par.topRachZlec);
-    rysuj_znaczniki_rachunku(canvas, par, par.topRachZlec);
-    for (double top : {par.topZlec, par.topZlecCd, par.topTytulem, par.topTytulemCd})
-        rysuj_przegrodki(canvas, par, 25, top);
+    rysuj_przegrodki_rachunkow_i_zleceniodawcy(canvas, par);
+    rysuj_przegrodki(canvas, par, 25, par.topTytulem);
+    rysuj_przegrodki(canvas, par, 25, par.topTytulemCd);
 
-    // The panel's outline again, over the row boxes.
-    ustaw_pioro(canvas, par.kolorLinie);
-    ustaw_pedzel(canvas, par.kolorTlo, BrushStyle::Clear);
-    prostokat(canvas, par.tloLeft, par.tloTop, par.tloKratekWidth, par.tloKratekHeight);
-
-    // Stamp, fee and symbol boxes; the dashed circle of the bank stamp.
-    ustaw_pioro(canvas, par.kolorLinie);
-    ustaw_pedzel(canvas, KolorBialy);
-    prostokat(canvas, par.pieczecLeft, par.pieczecTop, par.pieczecWidth, par.pieczecHeight);
-    prostokat(canvas, par.pieczecBankuLeft, par.pieczecBankuTop, par.pieczecBankuWidth, par.pieczecBankuHeight);
-    prostokat(canvas, par.oplataLeft, par.oplataTop, par.oplataWidth, par.oplataHeight);
-    prostokat(canvas, par.symbolPrzelewuLeft, par.symbolPrzelewuTop, par.symbolPrzelewuWidth,
-              par.symbolPrzelewuHeight);
-    ustaw_pioro(canvas, par.kolorLinie, PenStyle::Dash);
-    canvas.ellipse(par.pieczecBankuKolkoLeft, par.pieczecBankuKolkoTop, par.pieczecBankuKolkoLeft + 14,
-                   par.pieczecBankuKolkoTop + 14);
-
-    // Vertical title on the left, copy label on the right.
-    napis_pionowy(canvas, par, par.tloLeft - 2, par.tloTop + 63, QStringLiteral(" Polecenie przelewu/wpłata gotówkowa"));
-    if (par.parametrPionoweNapisy == 1)
-        napis_pionowy(canvas, par, par.tloLeft + par.tloKratekWidth + 4, par.tloTop + 58, par.tekstPionowyPrawaStrona);
-
-    // The amount row: background left of the currency and between currency and amount.
-    ustaw_pioro(canvas, par.kolorTlo);
-    ustaw_pedzel(canvas, par.kolorTlo);
-    canvas.rectangle(par.tloWaluta.left, par.tloWaluta.top, par.tloWaluta.width,
-                     par.tloWaluta.top + par.tloWaluta.heigth);
-    canvas.rectangle(par.tloLeft + 14 * kw, par.topKwota, par.tloLeft + 15 * kw, par.topKwota + h);
-
-    rysuj_pola_wp(canvas, par, par.topKwota);
-    rysuj_przegrodki_oplaty(canvas, par);
+    rysuj_elementy_stale(canvas, par);
     rysuj_etykiety_bankowe(canvas, par);
-
-    // Thick frames around the recipient account and the amount.
-    ustaw_pioro(canvas, par.kolorLinie);
-    canvas.setPenWidth(8);
-    ustaw_pedzel(canvas, par.kolorTlo, BrushStyle::Clear);
-    canvas.rectangle(par.tloLeft, par.topRachOdb - 2, par.tloLeft + par.tloKratekWidth - kw + 0.5,
-                     par.topRachOdb + h + 0.4);
-    canvas.rectangle(par.tloLeft + 15 * kw, par.topKwota - 3, par.tloLeft + 27 * kw, par.topKwota + h + 0.4);
-    canvas.setPenWidth(1);
-
+    rysuj_grube_ramki(canvas, par);
     rysuj_narozniki(canvas, par);
     drukuj_dane_bankowe(canvas, przelew, par);
 }
@@ -307,7 +340,7 @@ bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstP
 
     // Every copy's layout first, so a bad setting stops the print before anything is drawn.
     std::vector<TParPrzel> uklady;
-    for (const Kopia& k : kopie(uklad, przesuniecie)) {
+    for (const KopiaPrzelewu& k : kopie(uklad, przesuniecie)) {
         TParPrzel par;
         par.parametrDrukujWKratkach = tryb_kratek(ust);
         par.parametrWydrukNadruk = naFormularzu ? 1 : 0;
@@ -320,10 +353,7 @@ bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstP
 
     for (const TParPrzel& par : uklady) {
         if (naFormularzu) {
-            canvas.setMarginLeft(0.1);
-            canvas.setMarginTop(0.1);
-            canvas.setTopOfPage();
-            canvas.home();
+            ustaw_strone_formularza(canvas);
             drukuj_dane_bankowe(canvas, przelew, par);
         } else {
             rysuj_przelew_bankowy(canvas, przelew, par);

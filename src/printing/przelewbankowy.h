@@ -4,12 +4,14 @@
 // postal form.
 #pragma once
 
+#include "canvas.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
-class Canvas;
 struct TParPrzel;
 struct TPrzelew;
 struct TUstPrzelew;
@@ -26,6 +28,20 @@ enum class UkladPrzelewuBankowego {
 // Distance between the two transfers of a serial page of bank forms.
 constexpr double OdstepSeryjnyBankowy = 106.5;
 
+// One copy of a form on the page: colour set (0 red, 1 grey), offset from the margins (T, L)
+// and the vertical label at its right edge.
+struct KopiaPrzelewu {
+    int schemat;
+    double dTop;
+    double dLeft;
+    QString etykieta;
+};
+
+// The two copies of the "2 kopie" prints: the red one at the margins, the grey one 106.5 mm
+// below; on blank paper labelled "Odcinek dla zleceniodawcy" and "Odcinek dla odbiorcy",
+// overprints unlabelled. dLeft moves both to the right.
+std::vector<KopiaPrzelewu> dwie_kopie(bool naFormularzu, double dLeft = 0);
+
 // One copy of the whole form with its data, drawn with a filled layout record.
 void rysuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TParPrzel& par);
 // The white boxes of the nine data rows.
@@ -34,6 +50,27 @@ void rysuj_biale_pola(Canvas& canvas, const TParPrzel& par);
 void rysuj_etykiety_bankowe(Canvas& canvas, const TParPrzel& par);
 // The data of one copy; on blank paper also "06" and the currency code.
 void drukuj_dane_bankowe(Canvas& canvas, const TPrzelew& przelew, const TParPrzel& par);
+
+// The steps of the blank form the ZUS and tax forms repeat with their own layouts.
+void ustaw_pioro(Canvas& canvas, Colour kolor, PenStyle styl = PenStyle::Solid);
+void ustaw_pedzel(Canvas& canvas, Colour kolor, BrushStyle styl = BrushStyle::Solid);
+// Page margins 0.1 mm left and top, top of the page: where every copy, drawn or overprinted,
+// counts from.
+void ustaw_strone_formularza(Canvas& canvas);
+// The page margins, the outer frame and the coloured panel.
+void rysuj_ramke_i_tlo(Canvas& canvas, const TParPrzel& par);
+// The dividers and account ticks of the rows from the recipient account to the payer name cd.
+void rysuj_przegrodki_rachunkow_i_zleceniodawcy(Canvas& canvas, const TParPrzel& par);
+// The panel outline over the row boxes; the payer stamp, bank stamp, fee and symbol boxes and
+// the dashed circle of the bank stamp; the vertical title and copy label; the background
+// left of the currency and between currency and amount; the "W"/"P" boxes; the fee dividers.
+void rysuj_elementy_stale(Canvas& canvas, const TParPrzel& par);
+// A caption on its white patch, w wide and 2 mm high, just above the row's top.
+void rysuj_etykiete_z_latka(Canvas& canvas, const TParPrzel& par, const QString& tekst, double x, double top, double w);
+// The caption at the bottom of the payer's stamp box.
+void rysuj_podpis_pieczeci(Canvas& canvas, const TParPrzel& par);
+// The thick frames around the recipient account and the amount.
+void rysuj_grube_ramki(Canvas& canvas, const TParPrzel& par);
 
 // One transfer in a print choice, with the margins, switches, typeface and colours of ust and
 // the cell mode of its kratki setting. przesuniecie is the serial top offset (0 for the first

@@ -4,6 +4,7 @@
 #include "daneosobowe.h"
 #include "domain/programfolder.h"
 #include "przelewbankowy.h"
+#include "przelewzusus.h"
 #include "raportypasmowe.h"
 #include "ustprzelew.h"
 
@@ -68,6 +69,12 @@ std::optional<UkladPrzelewuBankowego> uklad_bankowy(int rodzaj, int pozycja)
     return std::nullopt;
 }
 
+// Position 0 of the ZUS and tax lists prints on blank paper, position 1 on the pre-printed form.
+UkladPrzelewuZusUs uklad_zus_us(int pozycja)
+{
+    return pozycja == 1 ? UkladPrzelewuZusUs::Nadruk2Kopie : UkladPrzelewuZusUs::Wydruk2Kopie;
+}
+
 bool jest_pasmowy(int rodzaj)
 {
     return rodzaj == RapZbiorowka || rodzaj == RapZestawienie;
@@ -123,6 +130,14 @@ bool rysuj(Canvas& canvas, int rodzaj, int pozycja, const DaneWydruku& dane, con
         return drukuj_przelew_bankowy(canvas, dane.przelewy.first(), ust, *uklad_bankowy(rodzaj, pozycja), 0, blad);
     case RapPrzelewLista:
         return drukuj_przelewy_bankowe(canvas, dane.przelewy, ust, *uklad_bankowy(rodzaj, pozycja), blad);
+    case RapPrzelewZus:
+        return drukuj_przelew_zus(canvas, dane.przelewy.first(), ust, uklad_zus_us(pozycja), blad);
+    case RapPrzelewUs:
+        return drukuj_przelew_us(canvas, dane.przelewy.first(), ust, uklad_zus_us(pozycja), blad);
+    case RapPrzelewZusLista:
+        return drukuj_przelewy_zus(canvas, dane.przelewy, ust, uklad_zus_us(pozycja), blad);
+    case RapPrzelewUsLista:
+        return drukuj_przelewy_us(canvas, dane.przelewy, ust, uklad_zus_us(pozycja), blad);
     case RapDaneOsobowe:
         return drukuj_na_stronach(canvas, int(dane.kontrahenci.size()), 1, 0, [&](int i, double) {
             drukuj_dane_osobowe(canvas, dane.kontrahenci.at(i));
@@ -192,12 +207,6 @@ bool raport_dostepny(int rodzaj_rap, int pozycja, QString* powod)
     case RapPrzelew:
     case RapPrzelewLista:
         jest = uklad_bankowy(rodzaj_rap, pozycja).has_value();
-        break;
-    case RapPrzelewZus:
-    case RapPrzelewUs:
-    case RapPrzelewZusLista:
-    case RapPrzelewUsLista:
-        jest = false;
         break;
     }
     if (!jest)

@@ -48,12 +48,13 @@ QStringList lista_raportow(int rodzaj_rap);
 // The window caption of a print kind ("Przelew", "Zbiorówka", "Zestawienie", "Dane osobowe").
 QString tytul_rodzaju(int rodzaj_rap);
 
-// Whether report `pozycja` of the kind can be drawn by this program yet. The ZUS, tax and postal
-// forms stay in the lists before their renderers exist; for them false and the message for the
-// user in *powod.
+// Whether report `pozycja` of the kind can be drawn by this program yet. The postal forms stay in
+// the lists of kinds 1 and 6 before their renderer exists; for them false and the message for
+// the user in *powod.
 bool raport_dostepny(int rodzaj_rap, int pozycja, QString* powod = nullptr);
 
-// The page orientation of a report: landscape only for the four-copy bank form of kind 1.
+// The page orientation of a report: landscape only for the four-copy bank form of kind 1; the
+// ZUS and tax forms (kinds 2, 3, 7, 8) are portrait like every other.
 QPageLayout::Orientation orientacja_raportu(int rodzaj_rap, int pozycja);
 
 // Lays out report `pozycja` of kind `rodzaj_rap` (page size/orientation, pages as needed) onto a

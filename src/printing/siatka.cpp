@@ -3,6 +3,8 @@
 #include "canvas.h"
 #include "parprzel.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr double SzerokoscPrzegrodki = 0.1;
@@ -28,18 +30,33 @@ void rysuj_przegrodki(Canvas& canvas, const TParPrzel& par, int count, double to
         przegrodka(canvas, x0 + i * par.kratkaWidth, top, par.kratkaHeight);
 }
 
-void rysuj_znaczniki_rachunku(Canvas& canvas, const TParPrzel& par, double top)
+namespace {
+
+// Solid ticks in the line colour at the right edge of the given cells, on the row's bottom.
+void rysuj_znaczniki(Canvas& canvas, const TParPrzel& par, double top, std::initializer_list<int> poKratkach)
 {
     canvas.setPenStyle(PenStyle::Solid);
     canvas.setPenColor(par.kolorLinie);
     canvas.setBrushStyle(BrushStyle::Solid);
     canvas.setBrushColor(par.kolorLinie);
-    // The account's groups: 2 check digits, then six groups of 4.
-    for (int i : {2, 6, 10, 14, 18, 22}) {
+    for (int i : poKratkach) {
         const double x = par.kratkaLeft + i * par.kratkaWidth;
         canvas.rectangle(x - par.krateczkaWidth / 2, top + par.kratkaHeight - par.krateczkaHeight,
                          x + par.krateczkaWidth / 2, top + par.kratkaHeight);
     }
+}
+
+} // namespace
+
+void rysuj_znaczniki_rachunku(Canvas& canvas, const TParPrzel& par, double top)
+{
+    // The account's groups: 2 check digits, then six groups of 4.
+    rysuj_znaczniki(canvas, par, top, {2, 6, 10, 14, 18, 22});
+}
+
+void rysuj_znaczniki_decyzji(Canvas& canvas, const TParPrzel& par, double top)
+{
+    rysuj_znaczniki(canvas, par, top, {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27});
 }
 
 void rysuj_przegrodki_kwoty(Canvas& canvas, const TParPrzel& par, double top)

@@ -12,6 +12,8 @@ void rysuj_przegrodki(Canvas& canvas, const TParPrzel& par, int count, double to
 void rysuj_przegrodki(Canvas& canvas, const TParPrzel& par, int count, double top, double x0);
 // The ticks after digits 2, 6, 10, 14, 18 and 22 of a 26-digit account.
 void rysuj_znaczniki_rachunku(Canvas& canvas, const TParPrzel& par, double top);
+// The ticks after cells 12 to 27 of the ZUS form's title-cd row (the decision number).
+void rysuj_znaczniki_decyzji(Canvas& canvas, const TParPrzel& par, double top);
 // The amount row: dividers between cells 12 .. 27 except before cell 16, and two filled
 // marks in cells 9 and 10 (covered later by the "W"/"P" boxes).
 void rysuj_przegrodki_kwoty(Canvas& canvas, const TParPrzel& par, double top);

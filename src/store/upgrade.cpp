@@ -149,6 +149,27 @@ void SchemaUpgrade::sql(const QString& accessStatement, const QVariantList& bind
     m_ds.execSQL(statement, binds);
 }
 
+QList<IniWartosc> ustawienia_poczatkowe_wydruku()
+{
+    const QString m = QStringLiteral("marginesy");
+    return {{m, QStringLiteral("bankowy_wydruk_top"), QStringLiteral("4")},
+            {m, QStringLiteral("bankowy_wydruk_left"), QStringLiteral("20")},
+            {m, QStringLiteral("pocztowy_wydruk_top"), QStringLiteral("4")},
+            {m, QStringLiteral("pocztowy_wydruk_left"), QStringLiteral("1")},
+            {m, QStringLiteral("zus_wydruk_top"), QStringLiteral("4")},
+            {m, QStringLiteral("zus_wydruk_left"), QStringLiteral("20")},
+            {m, QStringLiteral("us_wydruk_top"), QStringLiteral("4")},
+            {m, QStringLiteral("us_wydruk_left"), QStringLiteral("20")},
+            {QStringLiteral("kolory"), QStringLiteral("zus_poddruk_mmrrrr"), QStringLiteral("1")}};
+}
+
+void zapisz_brakujace_ustawienia_wydruku(const ProgramFolder& folder)
+{
+    for (const IniWartosc& w : ustawienia_poczatkowe_wydruku())
+        if (czytaj_ini(folder, UstPrzelew, w.section, w.key).isEmpty())
+            zapisz_ini(folder, UstPrzelew, w.section, w.key, w.value);
+}
+
 void SchemaUpgrade::writeIni(const QString& section, const QString& key, const QString& value)
 {
     zapisz_ini(m_folder, UstPrzelew, section, key, value);
@@ -190,19 +211,10 @@ bool SchemaUpgrade::runStep(int n)
     case 4:
         sql(QStringLiteral("ALTER TABLE my  ALTER COLUMN [mnazwa] text(155)"));
         break;
-    case 5: {
-        const QString m = QStringLiteral("marginesy");
-        writeIni(m, QStringLiteral("bankowy_wydruk_top"), QStringLiteral("4"));
-        writeIni(m, QStringLiteral("bankowy_wydruk_left"), QStringLiteral("20"));
-        writeIni(m, QStringLiteral("pocztowy_wydruk_top"), QStringLiteral("4"));
-        writeIni(m, QStringLiteral("pocztowy_wydruk_left"), QStringLiteral("1"));
-        writeIni(m, QStringLiteral("zus_wydruk_top"), QStringLiteral("4"));
-        writeIni(m, QStringLiteral("zus_wydruk_left"), QStringLiteral("20"));
-        writeIni(m, QStringLiteral("us_wydruk_top"), QStringLiteral("4"));
-        writeIni(m, QStringLiteral("us_wydruk_left"), QStringLiteral("20"));
-        writeIni(QStringLiteral("kolory"), QStringLiteral("zus_poddruk_mmrrrr"), QStringLiteral("1"));
+    case 5:
+        for (const IniWartosc& w : ustawienia_poczatkowe_wydruku())
+            writeIni(w.section, w.key, w.value);
         break;
-    }
     case 6:
         sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_ulica] text(100)"));
         sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_kodp] text(6)"));

@@ -6,6 +6,7 @@
 // next start retries it. A file newer than 46 is left alone.
 #pragma once
 
+#include "domain/inifile.h"
 #include "domain/programfolder.h"
 
 #include <QString>
@@ -47,6 +48,13 @@ private:
     ProgramFolder m_folder;
     QStringList m_addedColumns;
 };
+
+// The print settings the upgrade to version 5 starts a workstation with: the blank-paper margins
+// of every form (section, key, value).
+QList<IniWartosc> ustawienia_poczatkowe_wydruku();
+// The same into a program folder whose ust_przelew.ini lacks them (a new database is made at the
+// current version and never runs that step); keys already set stay.
+void zapisz_brakujace_ustawienia_wydruku(const ProgramFolder& folder);
 
 // The start-up entry point: SchemaUpgrade(ds, dw, folder).run().
 int uruchom_aktualizacje(TGlAdoDs_mod& ds, TdataWspolne& dw, const ProgramFolder& folder);

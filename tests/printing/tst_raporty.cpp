@@ -36,6 +36,7 @@ TPrzelew przelew(int i, const char* suma = "100,00")
     TPrzelew p;
     p.dost_nazwa = QStringLiteral("Odbiorca %1").arg(i);
     p.my_nazwa = QStringLiteral("Firma Sp. z o.o.");
+    p.my_adres = QStringLiteral("Adres %1").arg(i); // printed on every form, the ZUS form too
     p.tytulem = QStringLiteral("Faktura %1/2024").arg(i);
     p.data = QDateTime(QDate(2024, 1, 1).addDays(i % 28), QTime(9, 0));
     p.kwota_money = kwota(suma);
@@ -59,6 +60,12 @@ TUstPrzelew ustawienia()
     u.bankowy_wydruk_left = QStringLiteral("20");
     u.bankowy_nadruk_top = QStringLiteral("2");
     u.bankowy_nadruk_left = QStringLiteral("3");
+    for (QString* m : {&u.zus_wydruk_top, &u.us_wydruk_top})
+        *m = QStringLiteral("4");
+    for (QString* m : {&u.zus_wydruk_left, &u.us_wydruk_left})
+        *m = QStringLiteral("20");
+    for (QString* m : {&u.zus_nadruk_top, &u.zus_nadruk_left, &u.us_nadruk_top, &u.us_nadruk_left})
+        *m = QStringLiteral("2");
     return u;
 }
 
@@ -157,7 +164,8 @@ private slots:
         QCOMPARE(tytul_rodzaju(rodzaj), tytul);
     }
 
-    // Forms not built yet stay listed but draw nothing and say why; the rest page as they should.
+    // The postal forms are not built yet: they stay listed but draw nothing and say why; the rest
+    // page as they should, one transfer to a page or two on the serial pages.
     void formularze_data()
     {
         QTest::addColumn<int>("rodzaj");
@@ -177,10 +185,14 @@ private slots:
         QTest::newRow("6 serial: two pages for three") << 6 << 5 << 3 << true << 2 << false;
         QTest::newRow("6 serial overprint: two for four") << 6 << 6 << 4 << true << 2 << false;
         QTest::newRow("6 serial postal") << 6 << 4 << 3 << false << 0 << false;
-        QTest::newRow("2 ZUS") << 2 << 0 << 1 << false << 0 << false;
-        QTest::newRow("3 tax overprint") << 3 << 1 << 1 << false << 0 << false;
-        QTest::newRow("7") << 7 << 0 << 2 << false << 0 << false;
-        QTest::newRow("8") << 8 << 1 << 2 << false << 0 << false;
+        QTest::newRow("2 ZUS, only the first transfer") << 2 << 0 << 3 << true << 1 << false;
+        QTest::newRow("2 ZUS overprint") << 2 << 1 << 1 << true << 1 << false;
+        QTest::newRow("3 tax") << 3 << 0 << 1 << true << 1 << false;
+        QTest::newRow("3 tax overprint, only the first") << 3 << 1 << 2 << true << 1 << false;
+        QTest::newRow("7 three: three pages") << 7 << 0 << 3 << true << 3 << false;
+        QTest::newRow("7 overprint, one transfer") << 7 << 1 << 1 << true << 1 << false;
+        QTest::newRow("8 three: three pages") << 8 << 0 << 3 << true << 3 << false;
+        QTest::newRow("8 overprint three") << 8 << 1 << 3 << true << 3 << false;
     }
 
     void formularze()
@@ -205,18 +217,21 @@ private slots:
             return;
         }
         QCOMPARE(c.pageCount(), strony);
+        QCOMPARE(c.ofKind(Op::NewPage).size(), strony - 1);
+        QVERIFY(c.entries().last().op != Op::NewPage);
         QCOMPARE(c.entries().first().op, Op::Orientation);
         QCOMPARE(c.entries().first().orientation, poziomo ? QPageLayout::Landscape : QPageLayout::Portrait);
-        // One transfer per page, or two on the serial pages: the names of the transfers printed.
+        // One transfer per page, or two on the serial pages: the payer addresses of the transfers.
         const int naStronie = (rodzaj == 6 && pozycja >= 5) ? 2 : 1;
-        for (int i = 0; i < (rodzaj == 1 ? 1 : ile); ++i) {
-            const QString nazwa = QStringLiteral("ODBIORCA %1").arg(i + 1);
+        const bool pierwszy = rodzaj == 1 || rodzaj == 2 || rodzaj == 3;
+        for (int i = 0; i < (pierwszy ? 1 : ile); ++i) {
+            const QString adres = QStringLiteral("ADRES %1").arg(i + 1);
             bool jest = false;
             for (const Entry& e : c.texts())
-                jest = jest || (e.text == nazwa && e.page == i / naStronie);
-            QVERIFY2(jest, qPrintable(nazwa));
+                jest = jest || (e.text == adres && e.page == i / naStronie);
+            QVERIFY2(jest, qPrintable(adres));
         }
-        QVERIFY(!c.findText(QStringLiteral("ODBIORCA 2")) || rodzaj != 1);
+        QVERIFY(!c.findText(QStringLiteral("ADRES 2")) || !pierwszy);
     }
 
     void bez_danych_i_zle_ustawienia()
@@ -576,6 +591,8 @@ private slots:
         QTest::addColumn<QStringList>("teksty");
 
         QTest::newRow("bank form") << 1 << 0 << QStringList{"ODBIORCA 1", "FAKTURA 1/2024"};
+        QTest::newRow("ZUS form") << 2 << 0 << QStringList{"Zakład Ubezpieczeń Społecznych", "ADRES 1"};
+        QTest::newRow("tax form") << 3 << 0 << QStringList{"PODATKI", "ODBIORCA 1"};
         QTest::newRow("statement") << 5 << 0 << QStringList{"RAPORT - zestawienie operacji", "Strona 1 z 1", "Odbiorca 1"};
         QTest::newRow("collective order") << 4 << 0 << QStringList{"ZBIORCZE POLECENIE", "Pieczęć i podpisy"};
         QTest::newRow("personal data") << 9 << 0 << QStringList{"Raport danych osobowych", "Jan Nowak"};

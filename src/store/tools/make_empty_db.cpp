@@ -2,9 +2,11 @@
 // program's own schema code. The file is made beside the target and renamed over it, so a
 // half-written database never takes its place. A database that is in use, or that holds more
 // than the initial rows (someone has worked with the built program), is kept: rebuilding must
-// not throw away data. Delete it to get a fresh one.
+// not throw away data. Delete it to get a fresh one. A new database also gets the program
+// folder's starting print margins, where ust_przelew.ini has none yet.
 #include "store/schema.h"
 #include "store/sqliteengine.h"
+#include "store/upgrade.h"
 
 #include "domain/lockfile.h"
 
@@ -87,5 +89,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "make_empty_db: %s: %s\n", qPrintable(target), ec.message().c_str());
         return 1;
     }
+    // The workstation settings a new database would have had from its upgrades, so the blank-paper
+    // forms print on the first try.
+    QDir folder = QFileInfo(target).absoluteDir();
+    folder.cdUp();
+    zapisz_brakujace_ustawienia_wydruku(ProgramFolder(folder.absolutePath()));
     return 0;
 }
