@@ -3,9 +3,11 @@
 #include "testsupport.h"
 #include "modulytestowe.h"
 
+#include "domain/inifile.h"
 #include "export_ui/listaprofiliexportu.h"
 #include "store/dataset.h"
 #include "store/datawspolne.h"
+#include "store/upgrade.h"
 #include "ui/dialogrunner.h"
 #include "ui/messageservice.h"
 
@@ -66,6 +68,8 @@ private slots:
     void bledy();
     void staraBaza();
     void wydrukPdf();
+    void wydrukZusUs_data();
+    void wydrukZusUs();
     void cleanupTestCase() { m.reset(); }
 
 private:
@@ -195,6 +199,63 @@ void TestCli::wydrukPdf()
     QVERIFY2(w.kod == 0, qPrintable(w.bledy));
     QVERIFY(czytaj(pdf).startsWith("%PDF"));
     QCOMPARE(cli({"print", "--katalog", katalog, "--nr", "1", "--raport", "nie ma takiego", "--wyjscie", pdf}).kod, 2);
+}
+
+void TestCli::wydrukZusUs_data()
+{
+    QTest::addColumn<QString>("rodzaj");
+    QTest::addColumn<QString>("wybor"); // "zakres": May 2019; otherwise --nr of the transfer of that kind
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<int>("strony");
+    QTest::addColumn<QString>("komunikat");
+    QTest::newRow("7: the range's ZUS transfers, a page each") << "7" << "zakres" << 0 << 2 << "";
+    QTest::newRow("8: the range's tax transfer") << "8" << "zakres" << 0 << 1 << "";
+    QTest::newRow("2: a ZUS transfer by number, overprint") << "2" << "1" << 0 << 1 << "";
+    QTest::newRow("3: a bank transfer is no tax transfer") << "3" << "0" << 2 << 0
+                                                           << "nie jest przelewem podatkowym";
+    QTest::newRow("7: no ZUS transfer in the range") << "7" << "pusty" << 3 << 0 << "Brak przelewów do wydruku";
+}
+
+// The ZUS and tax forms print only transfers of their own kind.
+void TestCli::wydrukZusUs()
+{
+    QFETCH(QString, rodzaj);
+    QFETCH(QString, wybor);
+    QFETCH(int, kod);
+    QFETCH(int, strony);
+    QFETCH(QString, komunikat);
+    zapisz_brakujace_ustawienia_wydruku(m->folder);
+    QVERIFY(zapisz_ini(m->folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("marginesy"),
+                       QStringLiteral("zus_nadruk_top"), QStringLiteral("0")));
+    QVERIFY(zapisz_ini(m->folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("marginesy"),
+                       QStringLiteral("zus_nadruk_left"), QStringLiteral("0")));
+    QList<int> nr; // by kind 0, 1, 2
+    for (int k : {0, 1, 2, 1}) {
+        TPrzelew p = przelew(QDate(2019, 5, 1 + k), QStringLiteral("Rodzaj %1").arg(k), 1000);
+        p.rodzaj_przelewu = k;
+        QVERIFY(m->dw->save_przelew_data(p));
+        nr << p.nr_id;
+    }
+    const QString pdf = m->tpf.path(QStringLiteral("tmp/zusus_%1.pdf").arg(QTest::currentDataTag()).replace(u':', u'_'));
+    QStringList arg{"print", "--katalog", katalog, "--rodzaj", rodzaj, "--wyjscie", pdf};
+    if (wybor == u"zakres")
+        arg << "--od" << "2019-05-01" << "--do" << "2019-05-31";
+    else if (wybor == u"pusty")
+        arg << "--od" << "2019-06-01";
+    else
+        arg << "--nr" << QString::number(nr.at(wybor.toInt())) << "--raport" << "2";
+    const Wynik w = cli(arg);
+    for (int id : nr)
+        QVERIFY(m->dw->del_przelew_data(id));
+    QCOMPARE(w.kod, kod);
+    if (kod != 0) {
+        QVERIFY2(w.bledy.contains(komunikat), qPrintable(w.bledy));
+        QVERIFY(!QFile::exists(pdf));
+        return;
+    }
+    const QByteArray bytes = czytaj(pdf);
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), qsizetype(strony));
 }
 
 BLANKOR_TEST_MAIN(TestCli)
