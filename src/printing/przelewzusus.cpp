@@ -341,7 +341,8 @@ void drukuj_dane_us(Canvas& canvas, const TPrzelew& p, const TParPrzel& par)
     napisz(canvas, par, p.us_typiduzup, wiersz, 1, 1, L + 15 * kw, par.topTytulem);
     napisz(canvas, par, p.us_rokokresu, wiersz, 1, 2, L + 19 * kw, par.topTytulem);
     napisz(canvas, par, p.us_typokresu, wiersz, 1, 1, L + 21 * kw, par.topTytulem);
-    napisz(canvas, par, p.us_nrokresu, wiersz, 1, 2, L + 22 * kw, par.topTytulem);
+    // Four cells: a month or quarter takes two, a ten-day period or a day (DDMM) all four.
+    napisz(canvas, par, p.us_nrokresu, wiersz, 1, 4, L + 22 * kw, par.topTytulem);
     napisz(canvas, par, p.us_symbolformularza, wiersz, trybRzedu, 7, L, par.topTytulemCd);
     napisz(canvas, par, p.us_identyfikacjazobowiazania, wiersz, trybRzedu, 20, L + 7 * kw, par.topTytulemCd);
 

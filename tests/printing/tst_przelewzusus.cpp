@@ -423,6 +423,22 @@ private slots:
         QCOMPARE(w_rzedzie(c, p, rzad(p, row)), texts);
     }
 
+    // A ten-day or one-day period number is four digits, DD|MM across the four number cells.
+    void okres_czterocyfrowy()
+    {
+        for (const QString& typ : {QStringLiteral("D"), QStringLiteral("J")}) {
+            TPrzelew p = przelew(QStringLiteral("us"));
+            p.us_typokresu = typ;
+            p.us_nrokresu = QStringLiteral("0211");
+            RecordingCanvas c;
+            QVERIFY(drukuj(c, QStringLiteral("us"), p, ustawienia(), false));
+            const TParPrzel par = uklad(QStringLiteral("us"), false);
+            const QStringList oczekiwane = QStringList{wolny("6762468349"), "N@76.4"} + komorki("24", 95)
+                                           + QStringList{typ + "@106.4"} + komorki("0211", 110);
+            QCOMPARE(w_rzedzie(c, par, rzad(par, QStringLiteral("topTytulem"))), oczekiwane);
+        }
+    }
+
     // The guide letters in the line colour under the bold black month and year; off unless "1".
     void mmrrrr_guide_data()
     {
