@@ -1,5 +1,7 @@
 #include "codelists.h"
 
+#include <algorithm>
+
 namespace {
 QString kod(const QStringList& lista, int pozycja, const QString& obecny)
 {
@@ -105,4 +107,17 @@ int indeks_zus_identyfikatora(const QString& kod)
 int indeks_typ_wplaty(const QString& kod)
 {
     return indeks(lista_typ_wplaty(), kod, 0);
+}
+
+OkresZus okres_zus(const QString& rok, const QString& miesiac)
+{
+    const QString r = rok.trimmed();
+    if (miesiac.trimmed().isEmpty() && r.size() == 6) {
+        bool ok = false;
+        const int m = r.mid(4).toInt(&ok);
+        const bool cyfry = std::all_of(r.begin(), r.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (ok && cyfry && m >= 1 && m <= 12)
+            return {r.left(4), r.mid(4)};
+    }
+    return {rok, miesiac};
 }

@@ -27,3 +27,12 @@ int indeks_typ_okresu(const QString& kod);
 int indeks_typ_identyfikatora(const QString& kod);
 int indeks_zus_identyfikatora(const QString& kod);
 int indeks_typ_wplaty(const QString& kod);
+
+// The declaration period of a ZUS transfer as year and month (zus_deklaracja1, zus_deklaracja2).
+// The previous program generation kept the whole period as YYYYMM in the year with no month:
+// that is split; anything else comes back as stored.
+struct OkresZus {
+    QString rok;
+    QString miesiac;
+};
+OkresZus okres_zus(const QString& rok, const QString& miesiac);

@@ -7,6 +7,7 @@
 #include "siatka.h"
 #include "ustprzelew.h"
 
+#include "domain/codelists.h"
 #include "domain/records.h"
 #include "domain/slownie.h"
 #include "domain/texthelpers.h"
@@ -437,8 +438,9 @@ void drukuj_dane_zus(Canvas& canvas, const TPrzelew& p, const TParPrzel& par, co
     napisz(canvas, par, p.zus_numeriduzup, wiersz, 1, 14, L + 13 * kw, par.topTytulem);
     napisz(canvas, par, p.zus_typwplaty, wiersz, 1, 1, L, par.topTytulemCd);
     napisz(canvas, par, p.zus_nrdeklaracji, wiersz, 1, 2, L + 2 * kw, par.topTytulemCd);
-    napisz(canvas, par, p.zus_deklaracja2, ustawien(par, true), 1, 2, L + 5 * kw, par.topTytulemCd);
-    napisz(canvas, par, p.zus_deklaracja1, ustawien(par, true), 1, 4, L + 7 * kw, par.topTytulemCd);
+    const OkresZus okres = okres_zus(p.zus_deklaracja1, p.zus_deklaracja2);
+    napisz(canvas, par, okres.miesiac, ustawien(par, true), 1, 2, L + 5 * kw, par.topTytulemCd);
+    napisz(canvas, par, okres.rok, ustawien(par, true), 1, 4, L + 7 * kw, par.topTytulemCd);
     napisz(canvas, par, p.zus_nrdecyzji, wiersz, 1, 15, L + 12 * kw, par.topTytulemCd);
 
     drukuj_date(canvas, p, par);

@@ -48,6 +48,14 @@ OkresDeklaracji okres_deklaracji(QDate dzis)
     return {QString::number(d.year()), QStringLiteral("%1").arg(d.month(), 2, 10, QChar(u'0'))};
 }
 
+OkresDeklaracji okres_przelewu(const QString& rok, const QString& miesiac, QDate dzis)
+{
+    const OkresZus zapisany = okres_zus(rok, miesiac);
+    const OkresDeklaracji domyslny = okres_deklaracji(dzis);
+    return {zapisany.rok.isEmpty() ? domyslny.rok : zapisany.rok,
+            zapisany.miesiac.isEmpty() ? domyslny.miesiac : zapisany.miesiac};
+}
+
 Tformularz_zus_frm::Tformularz_zus_frm(AppContext& ctx, QWidget* parent)
     : OknoPrzelewu(ctx, QStringLiteral("drukuj_date_zus"), false, parent)
 {
@@ -188,9 +196,9 @@ void Tformularz_zus_frm::dsp_data()
 
     wypelnij(zus_deklaracja2_cmb, lista_miesiecy(), 0);
     wypelnij(zus_deklaracja1_cmb, lista_lat(), 0);
-    const OkresDeklaracji okres = okres_deklaracji(QDate::currentDate());
-    zus_deklaracja1_cmb->setEditText(p.zus_deklaracja1.isEmpty() ? okres.rok : p.zus_deklaracja1);
-    zus_deklaracja2_cmb->setEditText(p.zus_deklaracja2.isEmpty() ? okres.miesiac : p.zus_deklaracja2);
+    const OkresDeklaracji okres = okres_przelewu(p.zus_deklaracja1, p.zus_deklaracja2, QDate::currentDate());
+    zus_deklaracja1_cmb->setEditText(okres.rok);
+    zus_deklaracja2_cmb->setEditText(okres.miesiac);
     dsp_wspolne();
 }
 

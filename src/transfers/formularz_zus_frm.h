@@ -21,6 +21,10 @@ struct OkresDeklaracji {
     QString miesiac;
 };
 OkresDeklaracji okres_deklaracji(QDate dzis);
+// The period a transfer shows: its stored year and month, each defaulting to the 32-days-back
+// period of dzis. The previous program generation kept the whole period as YYYYMM in the year
+// with no month; that is shown as its year and month.
+OkresDeklaracji okres_przelewu(const QString& rok, const QString& miesiac, QDate dzis);
 
 class Tformularz_zus_frm : public OknoPrzelewu {
     Q_OBJECT

@@ -439,6 +439,20 @@ private slots:
         }
     }
 
+    // A period the previous program generation stored as YYYYMM in the year prints as month and year.
+    void okres_zus_rrrrmm()
+    {
+        TPrzelew p = przelew(QStringLiteral("zus"));
+        p.zus_deklaracja1 = QStringLiteral("201404");
+        p.zus_deklaracja2.clear();
+        RecordingCanvas c;
+        QVERIFY(drukuj(c, QStringLiteral("zus"), p, ustawienia(), true));
+        const TParPrzel par = uklad(QStringLiteral("zus"), true);
+        const QStringList oczekiwane =
+            QStringList{"S@1.4"} + komorki("01", 10) + komorki("04", 25) + komorki("2014", 35);
+        QCOMPARE(w_rzedzie(c, par, rzad(par, QStringLiteral("topTytulemCd"))), oczekiwane);
+    }
+
     // The guide letters in the line colour under the bold black month and year; off unless "1".
     void mmrrrr_guide_data()
     {

@@ -171,6 +171,8 @@ class TestFormularzZus : public QObject {
 private slots:
     void okres_data();
     void okres();
+    void okres_zapisany_data();
+    void okres_zapisany();
     void nowy_data();
     void nowy();
     void identyfikator_data();
@@ -212,6 +214,36 @@ void TestFormularzZus::okres()
     QFETCH(QString, rok);
     QFETCH(QString, miesiac);
     const OkresDeklaracji o = okres_deklaracji(dzis);
+    QCOMPARE(o.rok, rok);
+    QCOMPARE(o.miesiac, miesiac);
+    // A transfer without a period shows the same.
+    const OkresDeklaracji pusty = okres_przelewu({}, {}, dzis);
+    QCOMPARE(pusty.rok, rok);
+    QCOMPARE(pusty.miesiac, miesiac);
+}
+
+void TestFormularzZus::okres_zapisany_data()
+{
+    QTest::addColumn<QString>("zapisanyRok");
+    QTest::addColumn<QString>("zapisanyMiesiac");
+    QTest::addColumn<QString>("rok");
+    QTest::addColumn<QString>("miesiac");
+    QTest::newRow("year and month") << "2014" << "04" << "2014" << "04";
+    QTest::newRow("previous generation: YYYYMM in the year") << "201404" << "" << "2014" << "04";
+    QTest::newRow("YYYYMM with a month kept as stored") << "201404" << "07" << "201404" << "07";
+    QTest::newRow("six digits that are no period") << "201413" << "" << "201413" << "01";
+    QTest::newRow("only the year: this period's month") << "2014" << "" << "2014" << "01";
+    QTest::newRow("only the month: this period's year") << "" << "05" << "2017" << "05";
+}
+
+// What a stored transfer shows; dates of 1 March 2017 (the default period 2017/01).
+void TestFormularzZus::okres_zapisany()
+{
+    QFETCH(QString, zapisanyRok);
+    QFETCH(QString, zapisanyMiesiac);
+    QFETCH(QString, rok);
+    QFETCH(QString, miesiac);
+    const OkresDeklaracji o = okres_przelewu(zapisanyRok, zapisanyMiesiac, QDate(2017, 3, 1));
     QCOMPARE(o.rok, rok);
     QCOMPARE(o.miesiac, miesiac);
 }
