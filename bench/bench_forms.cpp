@@ -125,6 +125,9 @@ bool zmierz(const char* nazwa, const QList<TPrzelew>& lista, const DrukujListe& 
 
 int main(int argc, char* argv[])
 {
+    // Fonts and paint devices need a platform; a machine without a screen runs it offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     const int n = 1000;
