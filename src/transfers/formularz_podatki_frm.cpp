@@ -29,16 +29,6 @@ namespace {
 // Positions in the period type list.
 enum { OkresPolrocze = 1, OkresKwartal = 2, OkresMiesiac = 3, OkresDekada = 4, OkresDzien = 5 };
 
-QComboBox* lista(const char* name, bool edytowalna)
-{
-    auto* c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(edytowalna);
-    if (edytowalna)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 QStringList dwucyfrowe(int od, int do_)
 {
     QStringList l;
@@ -153,21 +143,21 @@ Tformularz_podatki_frm::Tformularz_podatki_frm(AppContext& ctx, QWidget* parent)
 
     // --- the tax form's own fields
     identyfikator_edt = pole_przelewu("identyfikator_edt");
-    identyfikator_uzup_cmb = lista("identyfikator_uzup_cmb", false);
+    identyfikator_uzup_cmb = lista_przelewu("identyfikator_uzup_cmb", false);
     identyfikator_uzup_cmb->addItems(lista_typ_identyfikatora());
-    rok_okres_edt = lista("rok_okres_edt", true);
+    rok_okres_edt = lista_przelewu("rok_okres_edt", true);
     rok_okres_edt->setMaximumWidth(70);
-    typ_okresu_cmb = lista("typ_okresu_cmb", false);
+    typ_okresu_cmb = lista_przelewu("typ_okresu_cmb", false);
     typ_okresu_cmb->addItems(lista_typ_okresu());
-    nr_okresu_edt = lista("nr_okresu_edt", true);
+    nr_okresu_edt = lista_przelewu("nr_okresu_edt", true);
     nr_okresu_edt->setMinimumWidth(90);
     nr_okresu_lbl = new QLabel(QStringLiteral("Nr Okresu"));
     nr_okresu_lbl->setObjectName(QStringLiteral("nr_okresu_lbl"));
     nr_okresu_lbl->setBuddy(nr_okresu_edt);
-    symbol_formularza_cmb = lista("symbol_formularza_cmb", true);
+    symbol_formularza_cmb = lista_przelewu("symbol_formularza_cmb", true);
     symbol_formularza_cmb->setMinimumWidth(120);
     identyfikacja_zobowiazania_edt = pole_przelewu("identyfikacja_zobowiazania_edt");
-    ComboBoxPodatekClo = lista("ComboBoxPodatekClo", false);
+    ComboBoxPodatekClo = lista_przelewu("ComboBoxPodatekClo", false);
     ComboBoxPodatekClo->addItems({QStringLiteral("PODATKI"), QStringLiteral("CŁO")});
 
     auto* zobowiazanie = new QVBoxLayout;

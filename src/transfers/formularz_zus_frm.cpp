@@ -22,17 +22,6 @@ namespace {
 
 const QString kZus = QStringLiteral("Zakład Ubezpieczeń Społecznych");
 
-QComboBox* lista(const char* name, bool edytowalna)
-{
-    auto* c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(name));
-    if (edytowalna) {
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-    }
-    return c;
-}
-
 void wypelnij(QComboBox* box, const QStringList& pozycje, int wybrana)
 {
     box->clear();
@@ -62,17 +51,17 @@ Tformularz_zus_frm::Tformularz_zus_frm(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("formularz_zus_frm"));
     setWindowTitle(QStringLiteral("Zus"));
 
-    konta_zus_cmb = lista("konta_zus_cmb", false);
+    konta_zus_cmb = lista_przelewu("konta_zus_cmb", false);
     wyst_nazwacd_edt = pole_przelewu("wyst_nazwacd_edt");
     Nip_edt = pole_przelewu("Nip_edt");
-    zus_iduzup_cmb = lista("zus_iduzup_cmb", false);
+    zus_iduzup_cmb = lista_przelewu("zus_iduzup_cmb", false);
     zus_numeriduzup_edt = pole_przelewu("zus_numeriduzup_edt");
-    zus_typwplaty_cmb = lista("zus_typwplaty_cmb", false);
+    zus_typwplaty_cmb = lista_przelewu("zus_typwplaty_cmb", false);
     zus_nrdeklaracji_edt = pole_przelewu("zus_nrdeklaracji_edt");
     zus_nrdeklaracji_edt->setText(QStringLiteral("01"));
     // Editable: a stored period outside the lists still shows and saves as it is.
-    zus_deklaracja2_cmb = lista("zus_deklaracja2_cmb", true);
-    zus_deklaracja1_cmb = lista("zus_deklaracja1_cmb", true);
+    zus_deklaracja2_cmb = lista_przelewu("zus_deklaracja2_cmb", true);
+    zus_deklaracja1_cmb = lista_przelewu("zus_deklaracja1_cmb", true);
     zus_nrdecyzji_edt = pole_przelewu("zus_nrdecyzji_edt");
     wyst_lk_edt = ukryte_pole_przelewu("wyst_lk_edt");
     wyst_bank_edt = ukryte_pole_przelewu("wyst_bank_edt");

@@ -53,6 +53,17 @@ QLineEdit* ukryte_pole_przelewu(const char* name)
     return e;
 }
 
+QComboBox* lista_przelewu(const char* name, bool edytowalna)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    if (edytowalna) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+    }
+    return c;
+}
+
 QToolButton* przycisk_kont(const char* name)
 {
     auto* b = new QToolButton;

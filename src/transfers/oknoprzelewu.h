@@ -132,6 +132,8 @@ private:
 // button, and a caption with its control in a grid row (the control spans `span` columns).
 QLineEdit* pole_przelewu(const char* name);
 QLineEdit* ukryte_pole_przelewu(const char* name);
+// A drop-down list; an editable one takes typed text without adding it to the list.
+QComboBox* lista_przelewu(const char* name, bool edytowalna);
 QToolButton* przycisk_kont(const char* name);
 void wiersz(QGridLayout* g, int row, const QString& caption, QWidget* w, int col = 0, int span = 1);
 // The hidden id edit as a key: its integer value, 0 when blank or not a number.
