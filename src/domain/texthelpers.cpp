@@ -4,8 +4,6 @@
 #include "domain/programfolder.h"
 #include "domain/records.h"
 
-namespace {
-// Trims what the old program trimmed: spaces and control characters (code 32 and below).
 QString przytnij(const QString& text)
 {
     qsizetype from = 0;
@@ -16,7 +14,6 @@ QString przytnij(const QString& text)
         --to;
     return text.mid(from, to - from);
 }
-} // namespace
 
 QString tak_nie(int value)
 {

@@ -12,6 +12,8 @@ struct TDzielTekst;
 
 // "TAK" for 1, "NIE" for 0, empty for anything else.
 QString tak_nie(int value);
+// What the old program trimmed: spaces and control characters (code 32 and below) at both ends.
+QString przytnij(const QString& text);
 // Empty once spaces and control characters are trimmed from both ends.
 bool pusty_tekst(const QString& text);
 // The first n characters of the trimmed text when that is longer than n; else the text as given.
