@@ -12,7 +12,8 @@ QString przytnij(const QString& text)
         ++from;
     while (to > from && text.at(to - 1).unicode() <= 0x20)
         --to;
-    return text.mid(from, to - from);
+    // Nothing to trim: the same shared text, no copy (the export trims every field).
+    return from == 0 && to == text.size() ? text : text.mid(from, to - from);
 }
 
 QString tak_nie(int value)

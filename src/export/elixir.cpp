@@ -12,18 +12,6 @@ using namespace elixir::pola;
 
 namespace {
 
-// Trim as the old program trimmed: spaces and control characters at both ends.
-QString przytnij(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= 0x20)
-        --to;
-    return from == 0 && to == text.size() ? text : text.mid(from, to - from);
-}
-
 // The same as a view, with no copy.
 QStringView tnij(QStringView text)
 {

@@ -9,18 +9,6 @@
 
 namespace {
 
-// Trims what the forms always trimmed: blanks and control characters at both ends.
-QString przytnij(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= 0x20)
-        --to;
-    return text.mid(from, to - from);
-}
-
 // Shared by both printers; wybraneKratki limits cell mode to cells 1, 2 and 21.
 void drukuj(Canvas& canvas, const QString& tekst, const TParPrzel& par, const TParNapisy& napis,
             bool wybraneKratki)

@@ -1,7 +1,9 @@
 #include "przelewlistmaster_frm.h"
 
 #include "dialogdataklonuj.h"
+#include "drukujzbiorczo_frm.h"
 #include "przelewmodel.h"
+#include "zbiorowka_frm.h"
 
 #include "domain/dateranges.h"
 #include "domain/inifile.h"
@@ -221,9 +223,8 @@ TPrzelewListMaster_frm::TPrzelewListMaster_frm(AppContext& ctx, QWidget* parent)
     // ---- toolbar
     m_pasek = new QToolBar;
     m_pasek->setObjectName(QStringLiteral("ToolBar1"));
-    // The collective order and the batch printing open here when their windows land.
     przycisk_z_menu(m_pasek, QStringLiteral("btnZbiorowka"), QStringLiteral("Zbiorówka"),
-                    menu_wyboru(this, QStringLiteral("zbiorowka_menu"), true, {}));
+                    menu_wyboru(this, QStringLiteral("zbiorowka_menu"), true, [this](int w) { zbiorowka(w); }));
     przycisk_z_menu(m_pasek, QStringLiteral("btnZestawienie"), QStringLiteral("Zestawienie"),
                     menu_wyboru(this, QStringLiteral("zestawienie_menu"), true, [this](int w) { zestawienie(w); }));
     przycisk_z_menu(m_pasek, QStringLiteral("btnEksport"), QStringLiteral("Eksport"),
@@ -300,7 +301,6 @@ TPrzelewListMaster_frm::TPrzelewListMaster_frm(AppContext& ctx, QWidget* parent)
     auto* btnEdytuj = przycisk(QStringLiteral("btnEdytuj"), QStringLiteral("Edytuj [F4]"), QStringLiteral("Edytuj wybrany przelew"));
     auto* btnUsun = przycisk(QStringLiteral("btnUsun"), QStringLiteral("Usuń [CTRL+DEL]"), QStringLiteral("Usuń wybrany przelew"));
     auto* btnKlonuj = przycisk(QStringLiteral("btnKlonuj"), QStringLiteral("Klonuj "));
-    // Opens the batch printing when its window lands.
     auto* btnDrukujZbiorczo = przycisk(QStringLiteral("btnDrukujZbiorczo"), QStringLiteral("Drukuj  Zbiorczo"));
     auto* btnWyjdz = przycisk(QStringLiteral("btnWyjdz"), QStringLiteral("Wyjdź [ESC]"));
     auto* dol = new QHBoxLayout;
@@ -392,6 +392,7 @@ TPrzelewListMaster_frm::TPrzelewListMaster_frm(AppContext& ctx, QWidget* parent)
     connect(btnEdytuj, &QPushButton::clicked, this, &TPrzelewListMaster_frm::edytuj_przelew);
     connect(btnUsun, &QPushButton::clicked, this, &TPrzelewListMaster_frm::usun_przelewy);
     connect(btnKlonuj, &QPushButton::clicked, this, &TPrzelewListMaster_frm::klonuj_przelewy);
+    connect(btnDrukujZbiorczo, &QPushButton::clicked, this, &TPrzelewListMaster_frm::drukuj_zbiorczo);
     connect(btnWyjdz, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -789,6 +790,26 @@ void TPrzelewListMaster_frm::zestawienie(int wybor)
     par.par_sztuk = QString::number(wiersze.size());
     par.par_suma = kwota_bez_grup(suma);
     m_ctx.okna.drukuj_zestawienie(this, wiersze, par);
+}
+
+void TPrzelewListMaster_frm::zbiorowka(int wybor)
+{
+    const std::optional<QList<int>> ids = wiersze_do_przekazania(wybor);
+    if (!ids)
+        return;
+    Tzbiorowka_frm okno(m_ctx, this);
+    okno.set_ado_zbiorowka(przelewy(*ids));
+    DialogRunner::exec(okno);
+}
+
+void TPrzelewListMaster_frm::drukuj_zbiorczo()
+{
+    const std::optional<QList<int>> ids = wiersze_do_przekazania(0);
+    if (!ids)
+        return;
+    TfrmDrukujZbiorczo okno(m_ctx, this);
+    okno.set_lista_przelewow(przelewy(*ids));
+    DialogRunner::exec(okno);
 }
 
 void TPrzelewListMaster_frm::exportuj_przelewy(int zaznaczoneWszystkie)

@@ -1,7 +1,8 @@
 // The transfer list ("Lista przelewów"): every transfer and recurring template of kartoteka,
 // filtered by dates, kind and marker, searched, summed, ticked and sorted; from it transfers
-// are added, edited, cloned and deleted, markers set, and statements and exports started.
-// The transfer windows, the print window and the export are reached through ctx.okna.
+// are added, edited, cloned and deleted, markers set, and collective orders, batch prints,
+// statements and exports started. The transfer windows, the print window and the export are
+// reached through ctx.okna.
 #pragma once
 
 #include "domain/records.h"
@@ -50,8 +51,12 @@ public:
     void ustaw_znacznik_zaznaczonym(int znacznik);
     // The marker of the current row only, then the list query again.
     void ustaw_znacznik_biezacemu(int znacznik);
-    // 0 the ticked rows, 1 all rows, 2 the approved ones.
+    // The collective order and the statement of the rows: 0 the ticked ones, 1 all, 2 the
+    // approved ones.
+    void zbiorowka(int wybor);
     void zestawienie(int wybor);
+    // "Drukuj  Zbiorczo": the ticked rows, each on its own form.
+    void drukuj_zbiorczo();
     // 0 the ticked rows, 1 all rows.
     void exportuj_przelewy(int zaznaczoneWszystkie);
 
