@@ -1,7 +1,7 @@
-// Forms drawn to PDF: 1 000 transfers of each form (bank, ZUS up to 2017, tax), two copies
-// each on blank paper, one page per transfer, into one file per form through the QPainter
-// canvas on a QPdfWriter. The baseline of each is the same forms on the recording canvas: what
-// the engine itself costs without any output.
+// Forms drawn to PDF: 1 000 transfers of each form (bank, ZUS up to 2017, tax, postal with its
+// stub), two copies each on blank paper, one page per transfer, into one file per form through
+// the QPainter canvas on a QPdfWriter. The baseline of each is the same forms on the recording
+// canvas: what the engine itself costs without any output.
 #include "datagen.h"
 #include "harness.h"
 
@@ -10,6 +10,7 @@
 #include "domain/texthelpers.h"
 #include "printing/canvas.h"
 #include "printing/przelewbankowy.h"
+#include "printing/przelewpocztowy.h"
 #include "printing/przelewzusus.h"
 #include "printing/recordingcanvas.h"
 #include "printing/ustprzelew.h"
@@ -49,6 +50,7 @@ QList<TPrzelew> przelewy(int n)
         p.dost_nazwa = nazwy.at(int(los(nazwy.size())));
         p.dost_adres = ulice.at(int(los(ulice.size()))) + u' ' + miasta.at(int(los(miasta.size())));
         p.dost_konto_na_wydruk = konto();
+        p.dost_konto = p.dost_konto_na_wydruk; // as entered, for the postal stub
         p.my_nazwa = QStringLiteral("Biuro Rachunkowe \"Bilans\" s.c.");
         p.my_adres = QStringLiteral("Rynek Główny 7 31-042 Kraków");
         p.my_konto_na_wydruk = konto();
@@ -160,6 +162,15 @@ int main(int argc, char* argv[])
         && zmierz(
             "forms_pdf_us", przelewy_rodzaju(2, n),
             [&](Canvas& c, const QList<TPrzelew>& l) { return drukuj_przelewy_us(c, l, ust, wydruk); },
-            [&](Canvas& c, const TPrzelew& p) { return drukuj_przelew_us(c, p, ust, wydruk); }, path);
+            [&](Canvas& c, const TPrzelew& p) { return drukuj_przelew_us(c, p, ust, wydruk); }, path)
+        && zmierz(
+            "forms_pdf_pocztowy", lista,
+            [&](Canvas& c, const QList<TPrzelew>& l) {
+                return drukuj_przelewy_pocztowe(c, l, ust, UkladPrzelewuPocztowego::Wydruk2Kopie);
+            },
+            [&](Canvas& c, const TPrzelew& p) {
+                return drukuj_przelew_pocztowy(c, p, ust, UkladPrzelewuPocztowego::Wydruk2Kopie);
+            },
+            path);
     return ok ? 0 : 1;
 }

@@ -277,10 +277,12 @@ Tkthprz_master_frm::Tkthprz_master_frm(AppContext& ctx, QWidget* parent)
     auto* usunBtn = przycisk("btnUsun", QStringLiteral("Usuń [DEL]"));
     auto* generujBtn = przycisk("btnGenerujBankowy", QStringLiteral("Generuj Bankowy"),
                                 QStringLiteral("Wystaw nowy przelew bankowy"));
+    auto* generujZusBtn =
+        przycisk("btnGenerujZus", QStringLiteral("Generuj ZUS"), QStringLiteral("Wystaw nowy przelew ZUS"));
     auto* uzyjBtn = przycisk("btnUzyj", QStringLiteral("Użyj [CTRL+ENTER]"));
     auto* wyjdzBtn = przycisk("btnWyjdz", QStringLiteral("Wyjdź [ESC]"));
     auto* przyciski = new QHBoxLayout;
-    for (QPushButton* b : {nowyBtn, edytujBtn, usunBtn, generujBtn})
+    for (QPushButton* b : {nowyBtn, edytujBtn, usunBtn, generujBtn, generujZusBtn})
         przyciski->addWidget(b);
     przyciski->addStretch(1);
     przyciski->addWidget(uzyjBtn);
@@ -330,6 +332,7 @@ Tkthprz_master_frm::Tkthprz_master_frm(AppContext& ctx, QWidget* parent)
     connect(edytujBtn, &QPushButton::clicked, this, &Tkthprz_master_frm::edytuj);
     connect(usunBtn, &QPushButton::clicked, this, &Tkthprz_master_frm::usun);
     connect(generujBtn, &QPushButton::clicked, this, &Tkthprz_master_frm::generuj_bankowy);
+    connect(generujZusBtn, &QPushButton::clicked, this, &Tkthprz_master_frm::generuj_zus);
     connect(uzyjBtn, &QPushButton::clicked, this, &Tkthprz_master_frm::uzyj);
     connect(wyjdzBtn, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -735,12 +738,23 @@ QList<TPrzKth> Tkthprz_master_frm::lista_do_przelewow() const
 
 void Tkthprz_master_frm::generuj_bankowy()
 {
+    generuj(0);
+}
+
+void Tkthprz_master_frm::generuj_zus()
+{
+    generuj(1);
+}
+
+void Tkthprz_master_frm::generuj(int rodzaj)
+{
     if (m_model->zaznaczone().isEmpty()) {
         MessageService::info(this, QStringLiteral("Zaznacz jakiś kontrahentów"));
         return;
     }
-    // The window that issues transfers for many contractors has not landed yet; it gets
-    // lista_do_przelewow() and the list window stays open.
+    // The list stays open and as it was.
+    if (m_ctx.okna.wystaw_dla_wielu)
+        m_ctx.okna.wystaw_dla_wielu(this, lista_do_przelewow(), rodzaj);
 }
 
 // ---- Openers

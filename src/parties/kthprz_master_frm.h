@@ -56,7 +56,8 @@ public:
     // After OK: the ticked contractors, in the order they were ticked.
     const QList<TPrzKth>& get_zaznaczeni_list() const { return fListaZaznaczeni; }
 
-    // The records "Generuj Bankowy" hands on: only the ID1 of each ticked row, in tick order.
+    // The records "Generuj Bankowy" and "Generuj ZUS" hand on: only the ID1 of each ticked row,
+    // in tick order.
     QList<TPrzKth> lista_do_przelewow() const;
 
     // The group tree operations, as their menu items and buttons run them.
@@ -74,6 +75,7 @@ public:
     void usun();
     void uzyj();
     void generuj_bankowy();
+    void generuj_zus();
 
     // The kanal_id of the selected node, -1 when none.
     int idGrupy() const { return m_idGrupy; }
@@ -98,6 +100,8 @@ private:
     QList<int> zaznaczone_lub_biezacy() const;
     void ustaw_wiersz(int row);
     void pokaz_biezacego();
+    // The issuing window of that transfer kind (0 bank, 1 ZUS) with the ticked contractors.
+    void generuj(int rodzaj);
 
     AppContext& m_ctx;
     TPrzKth fWybranyKth;

@@ -20,17 +20,6 @@ void prostokat(Canvas& canvas, double left, double top, double width, double hei
     canvas.rectangle(left, top, left + width, top + height);
 }
 
-void napis_pionowy(Canvas& canvas, const TParPrzel& par, double x, double y, const QString& tekst)
-{
-    canvas.setFont(QStringLiteral("Arial CE"), 8);
-    canvas.setFontColor(par.kolorLinie);
-    canvas.setFontRotation(90);
-    canvas.gotoXY(x, y);
-    if (!tekst.isEmpty())
-        canvas.print(tekst);
-    canvas.setFontRotation(0);
-}
-
 std::vector<KopiaPrzelewu> kopie(UkladPrzelewuBankowego uklad, double s)
 {
     const QString dlaZleceniodawcy = QStringLiteral("Odcinek dla zleceniodawcy");
@@ -60,6 +49,17 @@ bool nadruk(UkladPrzelewuBankowego uklad)
 }
 
 } // namespace
+
+void napis_pionowy(Canvas& canvas, const TParPrzel& par, double x, double y, const QString& tekst)
+{
+    canvas.setFont(QStringLiteral("Arial CE"), 8);
+    canvas.setFontColor(par.kolorLinie);
+    canvas.setFontRotation(90);
+    canvas.gotoXY(x, y);
+    if (!tekst.isEmpty())
+        canvas.print(tekst);
+    canvas.setFontRotation(0);
+}
 
 void ustaw_pioro(Canvas& canvas, Colour kolor, PenStyle styl)
 {
@@ -329,24 +329,18 @@ bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstP
                             UkladPrzelewuBankowego uklad, double przesuniecie, QString* error)
 {
     const bool naFormularzu = nadruk(uklad);
-    const QString kluczTop = naFormularzu ? QStringLiteral("bankowy_nadruk_top") : QStringLiteral("bankowy_wydruk_top");
-    const QString kluczLeft = naFormularzu ? QStringLiteral("bankowy_nadruk_left") : QStringLiteral("bankowy_wydruk_left");
-    const auto T = margines(kluczTop, naFormularzu ? ust.bankowy_nadruk_top : ust.bankowy_wydruk_top, error);
-    if (!T)
-        return false;
-    const auto L = margines(kluczLeft, naFormularzu ? ust.bankowy_nadruk_left : ust.bankowy_wydruk_left, error);
-    if (!L)
+    const auto m = marginesy_formularza(QStringLiteral("bankowy"),
+                                        naFormularzu ? ust.bankowy_nadruk_top : ust.bankowy_wydruk_top,
+                                        naFormularzu ? ust.bankowy_nadruk_left : ust.bankowy_wydruk_left, naFormularzu,
+                                        error);
+    if (!m)
         return false;
 
     // Every copy's layout first, so a bad setting stops the print before anything is drawn.
     std::vector<TParPrzel> uklady;
     for (const KopiaPrzelewu& k : kopie(uklad, przesuniecie)) {
         TParPrzel par;
-        par.parametrDrukujWKratkach = tryb_kratek(ust);
-        par.parametrWydrukNadruk = naFormularzu ? 1 : 0;
-        par.parametrDrukujPodpisy = 0;
-        par.tekstPionowyPrawaStrona = k.etykieta;
-        if (!ustaw_parametry_bankowe(k.schemat, par, *T + k.dTop, *L + k.dLeft, ust, error))
+        if (!uklad_kopii_bankowej(par, k, m->T, m->L, naFormularzu, ust, error))
             return false;
         uklady.push_back(par);
     }
@@ -360,6 +354,29 @@ bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstP
         }
     }
     return true;
+}
+
+std::optional<MarginesyFormularza> marginesy_formularza(const QString& forma, const QString& top, const QString& left,
+                                                        bool naFormularzu, QString* error)
+{
+    const QString rodzaj = naFormularzu ? QStringLiteral("_nadruk_") : QStringLiteral("_wydruk_");
+    const auto T = margines(forma + rodzaj + QStringLiteral("top"), top, error);
+    if (!T)
+        return std::nullopt;
+    const auto L = margines(forma + rodzaj + QStringLiteral("left"), left, error);
+    if (!L)
+        return std::nullopt;
+    return MarginesyFormularza{*T, *L};
+}
+
+bool uklad_kopii_bankowej(TParPrzel& par, const KopiaPrzelewu& k, double T, double L, bool naFormularzu,
+                          const TUstPrzelew& ust, QString* error)
+{
+    par.parametrDrukujWKratkach = tryb_kratek(ust);
+    par.parametrWydrukNadruk = naFormularzu ? 1 : 0;
+    par.parametrDrukujPodpisy = 0;
+    par.tekstPionowyPrawaStrona = k.etykieta;
+    return ustaw_parametry_bankowe(k.schemat, par, T + k.dTop, L + k.dLeft, ust, error);
 }
 
 bool drukuj_na_stronach(Canvas& canvas, int count, int naStronie, double odstep,

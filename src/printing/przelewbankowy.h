@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct TParPrzel;
@@ -51,7 +52,7 @@ void rysuj_etykiety_bankowe(Canvas& canvas, const TParPrzel& par);
 // The data of one copy; on blank paper also "06" and the currency code.
 void drukuj_dane_bankowe(Canvas& canvas, const TPrzelew& przelew, const TParPrzel& par);
 
-// The steps of the blank form the ZUS and tax forms repeat with their own layouts.
+// The steps of the blank form the ZUS, tax and postal forms repeat with their own layouts.
 void ustaw_pioro(Canvas& canvas, Colour kolor, PenStyle styl = PenStyle::Solid);
 void ustaw_pedzel(Canvas& canvas, Colour kolor, BrushStyle styl = BrushStyle::Solid);
 // Page margins 0.1 mm left and top, top of the page: where every copy, drawn or overprinted,
@@ -71,6 +72,25 @@ void rysuj_etykiete_z_latka(Canvas& canvas, const TParPrzel& par, const QString&
 void rysuj_podpis_pieczeci(Canvas& canvas, const TParPrzel& par);
 // The thick frames around the recipient account and the amount.
 void rysuj_grube_ramki(Canvas& canvas, const TParPrzel& par);
+// A vertical text running upwards from (x, y): "Arial CE" 8 points in the line colour; the
+// rotation is 0 again afterwards.
+void napis_pionowy(Canvas& canvas, const TParPrzel& par, double x, double y, const QString& tekst);
+
+// A form's margin pair from the settings: <forma>_wydruk_top/left on blank paper,
+// <forma>_nadruk_top/left on overprints. A value that is not a number: nullopt and the
+// message naming the setting in *error.
+struct MarginesyFormularza {
+    double T;
+    double L;
+};
+std::optional<MarginesyFormularza> marginesy_formularza(const QString& forma, const QString& top, const QString& left,
+                                                        bool naFormularzu, QString* error = nullptr);
+
+// The bank layout of copy k at the margins (T, L): its colour set, place and label, the cell
+// mode of kratki, blank paper or overprint, the stamp caption of the blank form. False, with
+// the message in *error, when a switch or the font size is not a number.
+bool uklad_kopii_bankowej(TParPrzel& par, const KopiaPrzelewu& k, double T, double L, bool naFormularzu,
+                          const TUstPrzelew& ust, QString* error = nullptr);
 
 // One transfer in a print choice, with the margins, switches, typeface and colours of ust and
 // the cell mode of its kratki setting. przesuniecie is the serial top offset (0 for the first

@@ -4,6 +4,7 @@
 #include "daneosobowe.h"
 #include "domain/programfolder.h"
 #include "przelewbankowy.h"
+#include "przelewpocztowy.h"
 #include "przelewzusus.h"
 #include "raportypasmowe.h"
 #include "ustprzelew.h"
@@ -69,6 +70,26 @@ std::optional<UkladPrzelewuBankowego> uklad_bankowy(int rodzaj, int pozycja)
     return std::nullopt;
 }
 
+// The postal form arrangement of a report of kind 1 or 6; nullopt for the bank forms.
+std::optional<UkladPrzelewuPocztowego> uklad_pocztowy(int rodzaj, int pozycja)
+{
+    switch (pozycja) {
+    case 2:
+        return UkladPrzelewuPocztowego::Wydruk2Kopie;
+    case 3:
+        return UkladPrzelewuPocztowego::Wydruk1Kopia;
+    case 4:
+        if (rodzaj == RapPrzelewLista)
+            return UkladPrzelewuPocztowego::WydrukSeryjny;
+        break;
+    case 5:
+        if (rodzaj == RapPrzelew)
+            return UkladPrzelewuPocztowego::Nadruk2Kopie;
+        break;
+    }
+    return std::nullopt;
+}
+
 // Position 0 of the ZUS and tax lists prints on blank paper, position 1 on the pre-printed form.
 UkladPrzelewuZusUs uklad_zus_us(int pozycja)
 {
@@ -102,9 +123,6 @@ protected:
 bool rysuj(Canvas& canvas, int rodzaj, int pozycja, const DaneWydruku& dane, const TUstPrzelew& ust,
            const ProgramFolder& folder, QString* blad, const QMarginsF& niedrukowalne, bool orientacja)
 {
-    const QStringList lista = lista_raportow(rodzaj);
-    if (pozycja < 0 || pozycja >= lista.size())
-        return ustaw_blad(blad, QStringLiteral("Nie wybrano raportu."));
     if (!raport_dostepny(rodzaj, pozycja, blad))
         return false;
 
@@ -127,9 +145,13 @@ bool rysuj(Canvas& canvas, int rodzaj, int pozycja, const DaneWydruku& dane, con
 
     switch (rodzaj) {
     case RapPrzelew:
-        return drukuj_przelew_bankowy(canvas, dane.przelewy.first(), ust, *uklad_bankowy(rodzaj, pozycja), 0, blad);
+        if (const auto bankowy = uklad_bankowy(rodzaj, pozycja))
+            return drukuj_przelew_bankowy(canvas, dane.przelewy.first(), ust, *bankowy, 0, blad);
+        return drukuj_przelew_pocztowy(canvas, dane.przelewy.first(), ust, *uklad_pocztowy(rodzaj, pozycja), 0, blad);
     case RapPrzelewLista:
-        return drukuj_przelewy_bankowe(canvas, dane.przelewy, ust, *uklad_bankowy(rodzaj, pozycja), blad);
+        if (const auto bankowy = uklad_bankowy(rodzaj, pozycja))
+            return drukuj_przelewy_bankowe(canvas, dane.przelewy, ust, *bankowy, blad);
+        return drukuj_przelewy_pocztowe(canvas, dane.przelewy, ust, *uklad_pocztowy(rodzaj, pozycja), blad);
     case RapPrzelewZus:
         return drukuj_przelew_zus(canvas, dane.przelewy.first(), ust, uklad_zus_us(pozycja), blad);
     case RapPrzelewUs:
@@ -199,20 +221,8 @@ QString tytul_rodzaju(int rodzaj_rap)
 
 bool raport_dostepny(int rodzaj_rap, int pozycja, QString* powod)
 {
-    const QStringList lista = lista_raportow(rodzaj_rap);
-    if (pozycja < 0 || pozycja >= lista.size())
+    if (pozycja < 0 || pozycja >= lista_raportow(rodzaj_rap).size())
         return ustaw_blad(powod, QStringLiteral("Nie wybrano raportu."));
-    bool jest = true;
-    switch (rodzaj_rap) {
-    case RapPrzelew:
-    case RapPrzelewLista:
-        jest = uklad_bankowy(rodzaj_rap, pozycja).has_value();
-        break;
-    }
-    if (!jest)
-        return ustaw_blad(powod, QStringLiteral("Wydruk \"%1\" nie jest jeszcze dostępny w tej wersji programu - "
-                                                "tego formularza nie można teraz wydrukować.")
-                                     .arg(lista.at(pozycja).trimmed()));
     return true;
 }
 

@@ -48,9 +48,8 @@ QStringList lista_raportow(int rodzaj_rap);
 // The window caption of a print kind ("Przelew", "Zbiorówka", "Zestawienie", "Dane osobowe").
 QString tytul_rodzaju(int rodzaj_rap);
 
-// Whether report `pozycja` of the kind can be drawn by this program yet. The postal forms stay in
-// the lists of kinds 1 and 6 before their renderer exists; for them false and the message for
-// the user in *powod.
+// Whether report `pozycja` is in the list of the kind: every listed report can be drawn; for a
+// position outside the list false and "Nie wybrano raportu." in *powod.
 bool raport_dostepny(int rodzaj_rap, int pozycja, QString* powod = nullptr);
 
 // The page orientation of a report: landscape only for the four-copy bank form of kind 1; the
@@ -74,7 +73,7 @@ bool drukuj_raport(Canvas& canvas, int rodzaj_rap, int pozycja, const DaneWydruk
                    const QMarginsF& niedrukowalneCale = {});
 
 // Runs the report on a canvas that draws nothing: false + message when it could not be printed
-// (a form not built yet, no data, a bad setting, a missing project page or region).
+// (no data, a bad setting, a missing project page or region).
 bool sprawdz_raport(int rodzaj_rap, int pozycja, const DaneWydruku& dane, const TUstPrzelew& ust,
                     const ProgramFolder& folder, QString* blad);
 

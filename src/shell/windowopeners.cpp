@@ -13,6 +13,8 @@
 #include "parties/slowniki.h"
 #include "printing_ui/drukuj_frm.h"
 #include "printing_ui/ustawieniaprzelew_frm.h"
+#include "transfers/creatorformularz_frm.h"
+#include "transfers/creatorformularz_zus_frm.h"
 #include "transfers/formularz_frm.h"
 #include "transfers/formularz_podatki_frm.h"
 #include "transfers/formularz_zus_2018_frm.h"
@@ -47,6 +49,12 @@ void polacz_okna(AppContext& ctx)
         default:
             return std::nullopt;
         }
+    };
+    o.wystaw_dla_wielu = [&ctx](QWidget* owner, const QList<TPrzKth>& lista, int rodzaj) {
+        if (rodzaj == 1)
+            wystaw_przelew_zus(ctx, owner, lista);
+        else
+            wystaw_przelewy_bankowe(ctx, owner, lista);
     };
     // "Użyj" on an empty list closes with OK but chooses nobody: the caller keeps what it shows.
     o.wybierz_kontrahenta = [&ctx](QWidget* owner, const QString& nazwa) {

@@ -94,6 +94,10 @@ public:
     // uwagi_tekst are not read.
     TPrzelew get_przelew_from_ds(int nr_id, QSqlQuery& ds);
     bool save_przelew_data(TPrzelew& p);
+    // Several transfers in one transaction, all or none: the first failure is shown, the rest is
+    // not tried, what was written is rolled back and every record keeps the key it came with
+    // (0 for a new one), so saving the same list again leaves no doubles.
+    bool save_przelewy_data(QList<TPrzelew>& lista);
     bool set_znacznik_przelewu(int nr_id, int znacznik);
     bool del_przelew_data(int nr_id);
 

@@ -38,6 +38,25 @@ bool TdataWspolne::save_przelew_data(TPrzelew& p)
     return dw::saveRecord(*this, kTabela, kTabela, dw::kartoteka(), p);
 }
 
+bool TdataWspolne::save_przelewy_data(QList<TPrzelew>& lista)
+{
+    QList<int> klucze;
+    klucze.reserve(lista.size());
+    for (const TPrzelew& p : lista)
+        klucze << p.nr_id;
+    Transaction tx(m_ds);
+    bool ok = tx.isActive();
+    for (qsizetype i = 0; ok && i < lista.size(); ++i)
+        ok = save_przelew_data(lista[i]);
+    if (ok && tx.commit())
+        return true;
+    // The keys given to rows that are no longer there go back with them.
+    tx.rollback();
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        lista[i].nr_id = klucze.at(i);
+    return false;
+}
+
 bool TdataWspolne::set_znacznik_przelewu(int nr_id, int znacznik)
 {
     return m_ds.execSQL(QStringLiteral("UPDATE kartoteka SET znacznik = ? WHERE nr_id = ?"), {znacznik, nr_id});

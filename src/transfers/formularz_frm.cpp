@@ -3,6 +3,7 @@
 #include "domain/inifile.h"
 #include "domain/texthelpers.h"
 #include "store/datawspolne.h"
+#include "transfers/dekodujadres_frm.h"
 #include "transfers/kalkulator.h"
 #include "ui/dialogrunner.h"
 #include "ui/kwotaedit.h"
@@ -39,6 +40,9 @@ void zamien_teksty(QLineEdit* a, QLineEdit* b)
 Tformularz_frm::Tformularz_frm(AppContext& ctx, QWidget* parent)
     : Tformularz_frm(ctx, QStringLiteral("drukuj_date_bankowy"), parent)
 {
+    klawisze({{Qt::Key_F2, lista_kth_btn}, {Qt::Key_F3, lista_firm_wlasnych_btn}, {Qt::Key_F5, kalkulator_btn},
+              {Qt::Key_F7, slownik_tytulow_btn}, {Qt::Key_F8, drukuj_btn}, {Qt::Key_F10, zapisz_btn},
+              {Qt::Key_Escape, wyjscie_btn}});
 }
 
 Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, QWidget* parent)
@@ -112,9 +116,9 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     dodaj_do_slownika_btn = przycisk("dodaj_do_slownika_btn", QStringLiteral("+"));
     dodaj_do_slownika_btn->setMaximumWidth(28);
 
-    auto* tytul = new QGroupBox(QStringLiteral("Tytułem, kwota"));
-    tytul->setObjectName(QStringLiteral("tytul_grp"));
-    auto* tg = new QGridLayout(tytul);
+    tytul_grp = new QGroupBox(QStringLiteral("Tytułem, kwota"));
+    tytul_grp->setObjectName(QStringLiteral("tytul_grp"));
+    auto* tg = new QGridLayout(tytul_grp);
     wiersz(tg, 0, QStringLiteral("Tytułem"), tytulem_edt);
     tg->addWidget(slownik_tytulow_btn, 0, 2);
     tg->addWidget(dodaj_do_slownika_btn, 0, 3);
@@ -130,15 +134,11 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     lewa_kolumna->addLayout(gorny_rzad());
     lewa_kolumna->addWidget(odbiorca_grp);
     lewa_kolumna->addWidget(wystawiajacy);
-    lewa_kolumna->addWidget(tytul);
+    lewa_kolumna->addWidget(tytul_grp);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(lewa_kolumna, 1);
     layout->addLayout(prawa);
     resize(860, sizeHint().height());
-
-    klawisze({{Qt::Key_F2, lista_kth_btn}, {Qt::Key_F3, lista_firm_wlasnych_btn}, {Qt::Key_F5, kalkulator_btn},
-              {Qt::Key_F7, slownik_tytulow_btn}, {Qt::Key_F8, drukuj_btn}, {Qt::Key_F10, zapisz_btn},
-              {Qt::Key_Escape, wyjscie_btn}});
 
     connect(lista_kth_btn, &QPushButton::clicked, this, [this] { lista_kth(); });
     connect(btnListaKontOdb, &QToolButton::clicked, this,
@@ -146,7 +146,8 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     connect(slownik_tytulow_btn, &QPushButton::clicked, this, &Tformularz_frm::slownik_tytulow);
     connect(dodaj_do_slownika_btn, &QPushButton::clicked, this, &Tformularz_frm::dodaj_do_slownika);
     connect(zamien_konta_btn, &QPushButton::clicked, this, &Tformularz_frm::zamien_konta);
-    // The address decoding window comes later; its buttons wait for it.
+    connect(dekoduj_adres_odb_btn, &QPushButton::clicked, this, [this] { dekoduj_adres_odbiorcy(); });
+    connect(dekoduj_adres_wystawiajacy_btn, &QPushButton::clicked, this, [this] { dekoduj_adres(false); });
 
     laduj_hint();
 }
@@ -249,8 +250,7 @@ void Tformularz_frm::dsp_kth()
     odb_miejscowosc->setText(fSelKth.Miejscowosc);
     odb_skrot_edt->setText(fSelKth.skrot);
     odbiorca_id->setText(QString::number(fSelKth.ID1));
-    odbiorca_rachunek_edt->setText(
-        m_ctx.dw->get_rachbank_domyslny(fSelKth.ID1, 0, TdataWspolne::RachunkiKontrahentow).rach_rachunek);
+    odbiorca_rachunek_edt->setText(domyslny_rachunek(fSelKth, TdataWspolne::RachunkiKontrahentow));
 }
 
 void Tformularz_frm::dsp_wystawiajacy()
@@ -261,8 +261,7 @@ void Tformularz_frm::dsp_wystawiajacy()
     wyst_miejscowosc_edt->setText(fSelNaszaFirma.Miejscowosc);
     wyst_skrot_edt->setText(fSelNaszaFirma.skrot);
     wyst_id->setText(QString::number(fSelNaszaFirma.ID1));
-    wyst_rachunek_edt->setText(
-        m_ctx.dw->get_rachbank_domyslny(fSelNaszaFirma.ID1, 0, TdataWspolne::RachunkiFirm).rach_rachunek);
+    wyst_rachunek_edt->setText(domyslny_rachunek(fSelNaszaFirma, TdataWspolne::RachunkiFirm));
 }
 
 void Tformularz_frm::lista_kth()
@@ -296,6 +295,27 @@ void Tformularz_frm::dodaj_do_slownika()
     t.slow_tytulemcd = tytulemcd_edt->text();
     if (m_ctx.dw->save_slowtyt_data(t))
         MessageService::info(this, QStringLiteral("Tytuł został dodany do słownika"));
+}
+
+void Tformularz_frm::dekoduj_adres_odbiorcy()
+{
+    if (const auto a = dekoduj_adres(true)) {
+        tytulem_edt->setText(a->tytulem);
+        tytulemcd_edt->setText(a->tytulemcd);
+    }
+}
+
+std::optional<DekodowanyAdres> Tformularz_frm::dekoduj_adres(bool odbiorca)
+{
+    const std::optional<DekodowanyAdres> a = dekoduj_adres_okno(this);
+    if (!a)
+        return a;
+    (odbiorca ? odbiorca_nazwa_edt : wyst_nazwa_edt)->setText(a->nazwa);
+    (odbiorca ? odb_adres_edt : wyst_adres_edt)->setText(a->adres);
+    (odbiorca ? odbiorca_kodpocz_edt : wyst_kodp_edt)->setText(a->kodp);
+    (odbiorca ? odb_miejscowosc : wyst_miejscowosc_edt)->setText(a->miejscowosc);
+    (odbiorca ? odbiorca_rachunek_edt : wyst_rachunek_edt)->setText(a->rachunek);
+    return a;
 }
 
 void Tformularz_frm::zamien_konta()

@@ -3,6 +3,7 @@
 // accounts and a title through the windows of other subsystems (ctx.okna).
 #pragma once
 
+#include "domain/dekodowanieadresu.h"
 #include "transfers/oknoprzelewu.h"
 
 #include <optional>
@@ -27,12 +28,18 @@ public:
     void laduj_hint();
 
 protected:
-    // The ZUS window from 2018 is this window with another recipient picker, kind and key.
+    // The window without its function keys: the ZUS window from 2018 is this window with another
+    // recipient picker and kind; the window issuing for many contractors binds fewer keys.
     Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, QWidget* parent);
     // "Lista [F2]": the recipient picker.
     virtual void lista_kth();
     // A stored transfer's recipient (fSelKth), after fSel_Item is set: the contractor by id or name.
     virtual void wczytaj_odbiorce();
+    // "Dekoduj Adres" (recipient): the decoded address, account and both titles.
+    virtual void dekoduj_adres_odbiorcy();
+    // The address decoding window; on OK its name, street, postcode, town and account replace
+    // the recipient's (or the issuer's) controls. The decoded fields, nullopt after Cancel.
+    std::optional<DekodowanyAdres> dekoduj_adres(bool odbiorca);
 
     TPrzKth fSelKth;
 
@@ -59,6 +66,8 @@ protected:
     QPushButton* dodaj_do_slownika_btn;
     QPushButton* zamien_konta_btn;
     QGroupBox* odbiorca_grp;
+    // Title, amount and notes.
+    QGroupBox* tytul_grp;
     // The column of the top row and the three groups.
     QVBoxLayout* lewa_kolumna;
 

@@ -83,9 +83,9 @@ Tformularz_zus_frm::Tformularz_zus_frm(AppContext& ctx, QWidget* parent)
     dl->addWidget(zus_deklaracja1_cmb);
     dl->addStretch(1);
 
-    auto* formularz = new QGroupBox;
-    formularz->setObjectName(QStringLiteral("formularz_grp"));
-    auto* g = new QGridLayout(formularz);
+    formularz_grp = new QGroupBox;
+    formularz_grp->setObjectName(QStringLiteral("formularz_grp"));
+    auto* g = new QGridLayout(formularz_grp);
     int r = 0;
     wiersz(g, r++, QStringLiteral("01. Nr rachunku bankowego ZUS"), konta_zus_cmb);
     wiersz(g, r++, QStringLiteral("03. Kwota"), kwota_edt);
@@ -109,7 +109,7 @@ Tformularz_zus_frm::Tformularz_zus_frm(AppContext& ctx, QWidget* parent)
 
     auto* lewa = new QVBoxLayout;
     lewa->addLayout(gorny_rzad());
-    lewa->addWidget(formularz);
+    lewa->addWidget(formularz_grp);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(lewa, 1);
     layout->addLayout(prawe_przyciski());
@@ -231,7 +231,7 @@ void Tformularz_zus_frm::dsp_wystawiajacy()
     const TPrzKth& f = fSelNaszaFirma;
     wyst_nazwa_edt->setText(f.nazwa);
     wyst_nazwacd_edt->setText(get_adres_linia(f.ulica, f.kod, f.Miejscowosc, m_ctx.folder));
-    wyst_rachunek_edt->setText(dw.get_rachbank_domyslny(f.ID1, 0, TdataWspolne::RachunkiFirm).rach_rachunek);
+    wyst_rachunek_edt->setText(domyslny_rachunek(f, TdataWspolne::RachunkiFirm));
     konta_zus_edt->setText(dw.get_rachbank_domyslny(f.ID1, 1, TdataWspolne::RachunkiFirm).rach_rachunek);
     Nip_edt->setText(f.nip);
     wyst_id->setText(QString::number(f.ID1));

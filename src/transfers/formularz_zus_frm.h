@@ -10,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -43,6 +44,8 @@ protected:
     void pokaz_nowy() override;
     void po_wyborze_firmy() override { odswiez_identyfikator(); }
 
+    // The numbered fields of the form, the ZUS account box first.
+    QGroupBox* formularz_grp;
     QComboBox* konta_zus_cmb;
     QLineEdit* wyst_nazwacd_edt;
     QLineEdit* Nip_edt;

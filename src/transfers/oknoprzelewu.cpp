@@ -247,6 +247,11 @@ void OknoPrzelewu::pokaz_nowy()
         dsp_wystawiajacy();
 }
 
+QString OknoPrzelewu::domyslny_rachunek(const TPrzKth& strona, int zestaw) const
+{
+    return m_ctx.dw->get_rachbank_domyslny(strona.ID1, 0, zestaw).rach_rachunek;
+}
+
 void OknoPrzelewu::wczytaj_firme()
 {
     const TPrzelew& p = fSel_Item;

@@ -56,6 +56,10 @@ protected:
     // After "Lista [F3]" has shown the chosen company.
     virtual void po_wyborze_firmy() {}
 
+    // The account a chosen party shows: its default bank account of the set `zestaw`
+    // (contractors' or own companies'). The windows issuing for many contractors take the
+    // account kept in the party's own record instead.
+    virtual QString domyslny_rachunek(const TPrzKth& strona, int zestaw) const;
     // The own company of a stored transfer: by id_my, or by the name it holds.
     void wczytaj_firme();
     // The contractor of a stored transfer: by id_kontrah, or by the name it holds.

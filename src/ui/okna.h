@@ -18,6 +18,9 @@ struct OknaProgramu {
     // Opens the transfer window of p.rodzaj_przelewu on p (nr_id 0: a new transfer) modally;
     // the saved transfer (its nr_id set) after OK, nullopt after Cancel.
     std::function<std::optional<TPrzelew>(QWidget* owner, const TPrzelew& p)> edytuj_przelew;
+    // The window issuing transfers for several contractors, modally: rodzaj 0 bank transfers
+    // (one per contractor), 1 ZUS. The records carry only the contractors' ID1, in tick order.
+    std::function<void(QWidget* owner, const QList<TPrzKth>& lista, int rodzaj)> wystaw_dla_wielu;
 
     // --- pickers; nullopt when the user cancelled
     // Contractor list, opened on the first contractor whose name equals `nazwa` (any case).

@@ -1,6 +1,7 @@
 // The contractor list on a real database: the group tree (add, rename, delete, contractors
 // dropped on a node), the filter, the search forms with their "*" rules and bound texts, markers
-// on ticked rows, and "Użyj" / "Generuj Bankowy" with the ticked rows in tick order.
+// on ticked rows, and "Użyj" / "Generuj Bankowy" / "Generuj ZUS" with the ticked rows in tick
+// order.
 #include "testsupport.h"
 #include "modulytestowe.h"
 
@@ -170,7 +171,8 @@ private slots:
     void znaczniki();
     void uzyjIZaznaczeni();
     void uzyjNaPustejLiscie();
-    void generujBankowy();
+    void generuj_data();
+    void generuj();
     void nowyEdycjaUsuwanie();
 };
 
@@ -567,27 +569,51 @@ void TestKontrahenci::uzyjNaPustejLiscie()
     QCOMPARE(runner.opened().size(), 1);
 }
 
-void TestKontrahenci::generujBankowy()
+void TestKontrahenci::generuj_data()
 {
+    QTest::addColumn<QString>("przycisk");
+    QTest::addColumn<int>("rodzaj");
+    QTest::newRow("Generuj Bankowy") << "btnGenerujBankowy" << 0;
+    QTest::newRow("Generuj ZUS") << "btnGenerujZus" << 1;
+}
+
+// Nothing ticked: the message and no window. Ticked: the issuing window of the kind gets the
+// keys only, in tick order; the list stays open.
+void TestKontrahenci::generuj()
+{
+    QFETCH(QString, przycisk);
+    QFETCH(int, rodzaj);
     Baza b;
     RecordingMessageService messages;
+    QList<QPair<QList<TPrzKth>, int>> otwarte;
+    b.m.ctx.okna.wystaw_dla_wielu = [&](QWidget*, const QList<TPrzKth>& lista, int r) { otwarte.append({lista, r}); };
     Tkthprz_master_frm okno(b.m.ctx);
-    kontrolka<QPushButton>(okno, "btnGenerujBankowy")->click();
+    okno.show();
+    kontrolka<QPushButton>(okno, qPrintable(przycisk))->click();
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Zaznacz jakiś kontrahentów")});
+    QVERIFY(otwarte.isEmpty());
 
     zaznacz(okno, QStringLiteral("Nowak"));
     zaznacz(okno, QStringLiteral("50%"));
     zaznacz(okno, QStringLiteral("Kowalski"));
-    const QList<TPrzKth> lista = okno.lista_do_przelewow();
+    const QList<int> oczekiwane{b.id.value("Nowak"), b.id.value("50%"), b.id.value("Kowalski")};
     QList<int> ids;
-    for (const TPrzKth& k : lista) {
+    for (const TPrzKth& k : okno.lista_do_przelewow())
+        ids << k.ID1;
+    QCOMPARE(ids, oczekiwane);
+    messages.clear();
+    kontrolka<QPushButton>(okno, qPrintable(przycisk))->click();
+    QVERIFY(messages.entries().isEmpty());
+    QCOMPARE(otwarte.size(), 1);
+    QCOMPARE(otwarte[0].second, rodzaj);
+    ids.clear();
+    for (const TPrzKth& k : otwarte[0].first) {
         ids << k.ID1;
         QVERIFY(k.nazwa.isEmpty() && k.skrot.isEmpty());
     }
-    QCOMPARE(ids, (QList<int>{b.id.value("Nowak"), b.id.value("50%"), b.id.value("Kowalski")}));
-    messages.clear();
-    kontrolka<QPushButton>(okno, "btnGenerujBankowy")->click();
-    QVERIFY(messages.entries().isEmpty());
+    QCOMPARE(ids, oczekiwane);
+    QVERIFY(okno.isVisible());
+    QCOMPARE(skroty(okno), kWszyscy);
 }
 
 void TestKontrahenci::nowyEdycjaUsuwanie()

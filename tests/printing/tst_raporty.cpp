@@ -1,5 +1,5 @@
-// The reports of the print window without the window: the lists of each kind, which reports
-// can be drawn, the paging of form lists, the collective order and the statement on the band
+// The reports of the print window without the window: the lists of each kind, every listed
+// report drawable, the paging of form lists, the collective order and the statement on the band
 // layout (positions, amounts, sums, page breaks, "Strona n z m"), the base project's errors,
 // and real PDF files.
 #include "testsupport.h"
@@ -162,37 +162,46 @@ private slots:
         QCOMPARE(lista_raportow(rodzaj).size(), ile);
         QCOMPARE(lista_raportow(rodzaj).at(pozycja), nazwa);
         QCOMPARE(tytul_rodzaju(rodzaj), tytul);
+        // Every listed report can be drawn; a position outside the list is no choice at all.
+        for (int p = 0; p < ile; ++p)
+            QVERIFY(raport_dostepny(rodzaj, p));
+        for (int p : {-1, ile}) {
+            QString powod;
+            QVERIFY(!raport_dostepny(rodzaj, p, &powod));
+            QCOMPARE(powod, QStringLiteral("Nie wybrano raportu."));
+        }
     }
 
-    // The postal forms are not built yet: they stay listed but draw nothing and say why; the rest
-    // page as they should, one transfer to a page or two on the serial pages.
+    // Every form report pages as it should: one transfer to a page, or two on the serial pages.
     void formularze_data()
     {
         QTest::addColumn<int>("rodzaj");
         QTest::addColumn<int>("pozycja");
         QTest::addColumn<int>("ile");
-        QTest::addColumn<bool>("dostepny");
         QTest::addColumn<int>("strony");
         QTest::addColumn<bool>("poziomo");
 
-        QTest::newRow("1 two copies") << 1 << 0 << 1 << true << 1 << false;
-        QTest::newRow("1 only the first transfer") << 1 << 1 << 3 << true << 1 << false;
-        QTest::newRow("1 four copies, landscape") << 1 << 4 << 1 << true << 1 << true;
-        QTest::newRow("1 postal") << 1 << 2 << 1 << false << 0 << false;
-        QTest::newRow("1 postal overprint") << 1 << 5 << 1 << false << 0 << false;
-        QTest::newRow("6 one per page") << 6 << 0 << 3 << true << 3 << false;
-        QTest::newRow("6 one transfer, one page") << 6 << 1 << 1 << true << 1 << false;
-        QTest::newRow("6 serial: two pages for three") << 6 << 5 << 3 << true << 2 << false;
-        QTest::newRow("6 serial overprint: two for four") << 6 << 6 << 4 << true << 2 << false;
-        QTest::newRow("6 serial postal") << 6 << 4 << 3 << false << 0 << false;
-        QTest::newRow("2 ZUS, only the first transfer") << 2 << 0 << 3 << true << 1 << false;
-        QTest::newRow("2 ZUS overprint") << 2 << 1 << 1 << true << 1 << false;
-        QTest::newRow("3 tax") << 3 << 0 << 1 << true << 1 << false;
-        QTest::newRow("3 tax overprint, only the first") << 3 << 1 << 2 << true << 1 << false;
-        QTest::newRow("7 three: three pages") << 7 << 0 << 3 << true << 3 << false;
-        QTest::newRow("7 overprint, one transfer") << 7 << 1 << 1 << true << 1 << false;
-        QTest::newRow("8 three: three pages") << 8 << 0 << 3 << true << 3 << false;
-        QTest::newRow("8 overprint three") << 8 << 1 << 3 << true << 3 << false;
+        QTest::newRow("1 two copies") << 1 << 0 << 1 << 1 << false;
+        QTest::newRow("1 only the first transfer") << 1 << 1 << 3 << 1 << false;
+        QTest::newRow("1 four copies, landscape") << 1 << 4 << 1 << 1 << true;
+        QTest::newRow("1 postal two copies") << 1 << 2 << 1 << 1 << false;
+        QTest::newRow("1 postal one copy, only the first") << 1 << 3 << 2 << 1 << false;
+        QTest::newRow("1 postal overprint") << 1 << 5 << 1 << 1 << false;
+        QTest::newRow("6 one per page") << 6 << 0 << 3 << 3 << false;
+        QTest::newRow("6 one transfer, one page") << 6 << 1 << 1 << 1 << false;
+        QTest::newRow("6 postal two copies, one per page") << 6 << 2 << 3 << 3 << false;
+        QTest::newRow("6 postal one copy, one per page") << 6 << 3 << 2 << 2 << false;
+        QTest::newRow("6 serial postal: two pages for three") << 6 << 4 << 3 << 2 << false;
+        QTest::newRow("6 serial: two pages for three") << 6 << 5 << 3 << 2 << false;
+        QTest::newRow("6 serial overprint: two for four") << 6 << 6 << 4 << 2 << false;
+        QTest::newRow("2 ZUS, only the first transfer") << 2 << 0 << 3 << 1 << false;
+        QTest::newRow("2 ZUS overprint") << 2 << 1 << 1 << 1 << false;
+        QTest::newRow("3 tax") << 3 << 0 << 1 << 1 << false;
+        QTest::newRow("3 tax overprint, only the first") << 3 << 1 << 2 << 1 << false;
+        QTest::newRow("7 three: three pages") << 7 << 0 << 3 << 3 << false;
+        QTest::newRow("7 overprint, one transfer") << 7 << 1 << 1 << 1 << false;
+        QTest::newRow("8 three: three pages") << 8 << 0 << 3 << 3 << false;
+        QTest::newRow("8 overprint three") << 8 << 1 << 3 << 3 << false;
     }
 
     void formularze()
@@ -200,29 +209,21 @@ private slots:
         QFETCH(int, rodzaj);
         QFETCH(int, pozycja);
         QFETCH(int, ile);
-        QFETCH(bool, dostepny);
         QFETCH(int, strony);
         QFETCH(bool, poziomo);
 
         Folder f;
         RecordingCanvas c;
         QString blad;
-        const bool ok = drukuj_raport(c, rodzaj, pozycja, DaneWydruku{przelewy(ile), {}, {}}, ustawienia(), f.folder, &blad);
-        QCOMPARE(ok, dostepny);
-        QCOMPARE(raport_dostepny(rodzaj, pozycja), dostepny);
-        if (!dostepny) {
-            QVERIFY(c.entries().isEmpty());
-            QVERIFY2(blad.contains(lista_raportow(rodzaj).at(pozycja).trimmed()), qPrintable(blad));
-            QVERIFY(blad.contains(QStringLiteral("nie jest jeszcze dostępny")));
-            return;
-        }
+        QVERIFY2(drukuj_raport(c, rodzaj, pozycja, DaneWydruku{przelewy(ile), {}, {}}, ustawienia(), f.folder, &blad),
+                 qPrintable(blad));
         QCOMPARE(c.pageCount(), strony);
         QCOMPARE(c.ofKind(Op::NewPage).size(), strony - 1);
         QVERIFY(c.entries().last().op != Op::NewPage);
         QCOMPARE(c.entries().first().op, Op::Orientation);
         QCOMPARE(c.entries().first().orientation, poziomo ? QPageLayout::Landscape : QPageLayout::Portrait);
         // One transfer per page, or two on the serial pages: the payer addresses of the transfers.
-        const int naStronie = (rodzaj == 6 && pozycja >= 5) ? 2 : 1;
+        const int naStronie = (rodzaj == 6 && pozycja >= 4) ? 2 : 1;
         const bool pierwszy = rodzaj == 1 || rodzaj == 2 || rodzaj == 3;
         for (int i = 0; i < (pierwszy ? 1 : ile); ++i) {
             const QString adres = QStringLiteral("ADRES %1").arg(i + 1);
@@ -591,6 +592,7 @@ private slots:
         QTest::addColumn<QStringList>("teksty");
 
         QTest::newRow("bank form") << 1 << 0 << QStringList{"ODBIORCA 1", "FAKTURA 1/2024"};
+        QTest::newRow("postal form") << 1 << 2 << QStringList{"Nr rachunku odbiorcy", "Firma Sp. z o.o. Adres 1", "ODBIORCA 1"};
         QTest::newRow("ZUS form") << 2 << 0 << QStringList{"Zakład Ubezpieczeń Społecznych", "ADRES 1"};
         QTest::newRow("tax form") << 3 << 0 << QStringList{"PODATKI", "ODBIORCA 1"};
         QTest::newRow("statement") << 5 << 0 << QStringList{"RAPORT - zestawienie operacji", "Strona 1 z 1", "Odbiorca 1"};

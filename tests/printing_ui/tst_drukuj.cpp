@@ -268,7 +268,6 @@ private slots:
         // A workstation without margins for these forms yet: the setting is named.
         QTest::newRow("ZUS form, no margin") << 2 << 0 << "marginesy/zus_wydruk_top";
         QTest::newRow("tax list overprint, no margin") << 8 << 1 << "marginesy/us_nadruk_top";
-        QTest::newRow("postal form") << 1 << 3 << "Przelew wydruk 1 kopia z potwierdzeniem - na czystej kartce";
         QTest::newRow("no region in the project") << 4 << 0 << "Brak odpowiedniego regionu!";
         QTest::newRow("no page in the project") << 5 << 1 << "Nie utworzono odpowiedniej strony!";
     }

@@ -1,5 +1,6 @@
 // The record access layer (TdataWspolne) on a fresh copy of the empty database: keys, how
-// values are stored and read back, audit stamps, defaults, deletes and failed statements.
+// values are stored and read back, audit stamps, defaults, deletes, failed statements and
+// transfers saved together or not at all.
 #include "testsupport.h"
 
 #include "emptydb_support.h"
@@ -466,6 +467,58 @@ private slots:
         QCOMPARE(p.nr_id, 0);
         QVERIFY(!b.rep.statements.isEmpty());
         QVERIFY2(b.rep.statements.last().startsWith(expected), qPrintable(b.rep.statements.last()));
+    }
+
+    void severalTransfersAllOrNone_data()
+    {
+        QTest::addColumn<QString>("odrzucony"); // the title a trigger refuses; empty: none
+        QTest::newRow("all stored") << QString();
+        QTest::newRow("the second refused") << QStringLiteral("B");
+        QTest::newRow("the last refused") << QStringLiteral("C");
+    }
+    // One stored transfer changed and two new ones, in one go: all of them or none, and then
+    // every record keeps the key it came with, so saving the same list again makes no doubles.
+    void severalTransfersAllOrNone()
+    {
+        QFETCH(QString, odrzucony);
+        Baza b;
+        TPrzelew stary;
+        stary.tytulem = QStringLiteral("stary");
+        QVERIFY(b.dw->save_przelew_data(stary));
+        if (!odrzucony.isEmpty())
+            QVERIFY(b.sql(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON kartoteka WHEN NEW.tytulem = '%1' "
+                                         "BEGIN SELECT RAISE(ABORT, 'odmowa'); END")
+                              .arg(odrzucony)));
+        QList<TPrzelew> lista(3);
+        lista[0] = stary;
+        const QStringList tytuly{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+        for (int i = 0; i < 3; ++i)
+            lista[i].tytulem = tytuly[i];
+
+        const bool ok = b.dw->save_przelewy_data(lista);
+        QCOMPARE(ok, odrzucony.isEmpty());
+        QCOMPARE(lista[0].nr_id, stary.nr_id);
+        const int wierszy = b.wartosc(QStringLiteral("SELECT COUNT(*) FROM kartoteka")).toInt();
+        if (ok) {
+            QVERIFY(b.rep.statements.isEmpty());
+            QCOMPARE(wierszy, 3);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(b.dw->get_przelew_for_id(lista[i].nr_id).tytulem, tytuly[i]);
+            return;
+        }
+        QCOMPARE(b.rep.statements.size(), 1);
+        QVERIFY(b.rep.statements.first().startsWith(QStringLiteral("INSERT INTO kartoteka (")));
+        QCOMPARE(wierszy, 1);
+        QCOMPARE(b.dw->get_przelew_for_id(stary.nr_id).tytulem, QStringLiteral("stary"));
+        QCOMPARE(lista[1].nr_id, 0);
+        QCOMPARE(lista[2].nr_id, 0);
+        // The keys taken were given back with the rows.
+        QCOMPARE(b.wartosc(QStringLiteral("SELECT tb_nr FROM tb_key WHERE tb_nazwa = 'kartoteka'")).toInt(), 2);
+
+        QVERIFY(b.sql(QStringLiteral("DROP TRIGGER odmowa")));
+        QVERIFY(b.dw->save_przelewy_data(lista));
+        QCOMPARE(b.wartosc(QStringLiteral("SELECT COUNT(*) FROM kartoteka")).toInt(), 3);
+        QCOMPARE(b.dw->get_przelew_for_id(stary.nr_id).tytulem, QStringLiteral("A"));
     }
 
     void failedUpdateAndDeleteReportFailure()
