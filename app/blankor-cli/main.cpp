@@ -290,11 +290,7 @@ int polecenie_export(Baza& baza, const QCommandLineParser& parser)
 // The print-only fields, as the transfer windows fill them before printing.
 TPrzelew do_wydruku(TPrzelew p, const ProgramFolder& folder)
 {
-    p.my_konto_na_wydruk = formatuj_rachunek(p.my_konto, 0);
-    p.dost_konto_na_wydruk = formatuj_rachunek(p.dost_konto, 0);
-    p.my_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.my_konto, 1);
-    p.dost_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.dost_konto, 1);
-    p.kwota_na_wydruk = formatuj_kwote_wydruk(p.kwota_money);
+    uzupelnij_teksty_wydruku(p);
     const QString klucz = p.rodzaj_przelewu == 1   ? QStringLiteral("drukuj_date_zus")
                           : p.rodzaj_przelewu == 2 ? QStringLiteral("drukuj_date_podatki")
                                                    : QStringLiteral("drukuj_date_bankowy");

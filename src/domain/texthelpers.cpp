@@ -158,3 +158,12 @@ QString katalog_z_separatorem(const QString& katalog)
         return k;
     return k + u'/';
 }
+
+void uzupelnij_teksty_wydruku(TPrzelew& p)
+{
+    p.my_konto_na_wydruk = formatuj_rachunek(p.my_konto, 0);
+    p.dost_konto_na_wydruk = formatuj_rachunek(p.dost_konto, 0);
+    p.my_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.my_konto, 1);
+    p.dost_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.dost_konto, 1);
+    p.kwota_na_wydruk = formatuj_kwote_wydruk(p.kwota_money);
+}

@@ -9,9 +9,13 @@
 
 class ProgramFolder;
 struct TDzielTekst;
+struct TPrzelew;
 
 // "TAK" for 1, "NIE" for 0, empty for anything else.
 QString tak_nie(int value);
+// The print-only texts of a transfer from what it holds: both accounts grouped and as digits
+// only, and the amount as printed.
+void uzupelnij_teksty_wydruku(TPrzelew& p);
 // What the old program trimmed: spaces and control characters (code 32 and below) at both ends.
 QString przytnij(const QString& text);
 // Empty once spaces and control characters are trimmed from both ends.

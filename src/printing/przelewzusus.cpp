@@ -222,25 +222,6 @@ bool drukuj_dwie_kopie(Canvas& canvas, bool naFormularzu,
     return true;
 }
 
-struct Marginesy {
-    double T;
-    double L;
-};
-
-// The form's margins: <forma>_wydruk_top/left on blank paper, <forma>_nadruk_top/left on overprints.
-std::optional<Marginesy> marginesy(const QString& forma, const QString& top, const QString& left, bool naFormularzu,
-                                   QString* error)
-{
-    const QString rodzaj = naFormularzu ? QStringLiteral("_nadruk_") : QStringLiteral("_wydruk_");
-    const auto T = margines(forma + rodzaj + QStringLiteral("top"), top, error);
-    if (!T)
-        return std::nullopt;
-    const auto L = margines(forma + rodzaj + QStringLiteral("left"), left, error);
-    if (!L)
-        return std::nullopt;
-    return Marginesy{*T, *L};
-}
-
 } // namespace
 
 // Tax form.
@@ -452,7 +433,7 @@ bool drukuj_przelew_us(Canvas& canvas, const TPrzelew& przelew, const TUstPrzele
                        QString* error)
 {
     const bool naFormularzu = uklad == UkladPrzelewuZusUs::Nadruk2Kopie;
-    const auto m = marginesy(QStringLiteral("us"), naFormularzu ? ust.us_nadruk_top : ust.us_wydruk_top,
+    const auto m = marginesy_formularza(QStringLiteral("us"), naFormularzu ? ust.us_nadruk_top : ust.us_wydruk_top,
                              naFormularzu ? ust.us_nadruk_left : ust.us_wydruk_left, naFormularzu, error);
     if (!m)
         return false;
@@ -470,7 +451,7 @@ bool drukuj_przelew_zus(Canvas& canvas, const TPrzelew& przelew, const TUstPrzel
                         QString* error)
 {
     const bool naFormularzu = uklad == UkladPrzelewuZusUs::Nadruk2Kopie;
-    const auto m = marginesy(QStringLiteral("zus"), naFormularzu ? ust.zus_nadruk_top : ust.zus_wydruk_top,
+    const auto m = marginesy_formularza(QStringLiteral("zus"), naFormularzu ? ust.zus_nadruk_top : ust.zus_wydruk_top,
                              naFormularzu ? ust.zus_nadruk_left : ust.zus_wydruk_left, naFormularzu, error);
     if (!m)
         return false;

@@ -14,15 +14,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-void uzupelnij_teksty_wydruku(TPrzelew& p)
-{
-    p.my_konto_na_wydruk = formatuj_rachunek(p.my_konto, 0);
-    p.dost_konto_na_wydruk = formatuj_rachunek(p.dost_konto, 0);
-    p.my_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.my_konto, 1);
-    p.dost_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.dost_konto, 1);
-    p.kwota_na_wydruk = formatuj_kwote_wydruk(p.kwota_money);
-}
-
 TfrmDrukujZbiorczo::TfrmDrukujZbiorczo(AppContext& ctx, QWidget* parent)
     : QDialog(parent)
     , m_ctx(ctx)

@@ -13,9 +13,6 @@ class QCheckBox;
 class QPlainTextEdit;
 class QRadioButton;
 
-// The print-only texts of a transfer from what it holds: both accounts grouped and as bare
-// digits, and the amount ("**1234,50").
-void uzupelnij_teksty_wydruku(TPrzelew& p);
 
 class TfrmDrukujZbiorczo : public QDialog {
     Q_OBJECT

@@ -321,11 +321,7 @@ void OknoPrzelewu::save_wspolne()
     p.data = p.data.isValid() ? QDateTime(data_edt->date(), p.data.time()) : data_edt->date().startOfDay();
     p.p_w = wplata_rbtn->isChecked() ? 1 : 0;
 
-    p.my_konto_na_wydruk = formatuj_rachunek(p.my_konto, 0);
-    p.dost_konto_na_wydruk = formatuj_rachunek(p.dost_konto, 0);
-    p.my_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.my_konto, 1);
-    p.dost_konto_na_wydruk_tylko_cyfry = formatuj_rachunek(p.dost_konto, 1);
-    p.kwota_na_wydruk = formatuj_kwote_wydruk(p.kwota_money);
+    uzupelnij_teksty_wydruku(p);
 
     if (znacznik_cmb->currentIndex() >= 0)
         p.znacznik = znacznik_cmb->currentIndex();
