@@ -5,8 +5,11 @@
 #include "testsupport.h"
 #include "modulytestowe.h"
 
+#include "parties/kontrahenci_model.h"
+#include "parties/kthprz_master_frm.h"
 #include "shell/main_frm.h"
 #include "shell/windowopeners.h"
+#include "store/connection.h"
 #include "store/datawspolne.h"
 #include "transfers/przelewlistmaster_frm.h"
 #include "transfers/przelewmodel.h"
@@ -18,7 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QTabWidget>
 
 namespace {
 
@@ -43,6 +48,8 @@ private slots:
     void z_listy();
     void zapisany_wiersz_data();
     void zapisany_wiersz();
+    void z_kontrahentow_data();
+    void z_kontrahentow();
 };
 
 void TestWejsciaPrzelewow::z_okna_glownego_data()
@@ -162,6 +169,54 @@ void TestWejsciaPrzelewow::zapisany_wiersz()
     QCOMPARE(runner.opened(), QStringList{okno});
     QCOMPARE(pokazane, QStringLiteral("zapisany"));
     QVERIFY(messages.entries().isEmpty());
+}
+
+void TestWejsciaPrzelewow::z_kontrahentow_data()
+{
+    QTest::addColumn<QString>("przycisk");
+    QTest::addColumn<QString>("okno");
+    QTest::addColumn<int>("rodzaj");
+    QTest::newRow("Generuj Bankowy") << "btnGenerujBankowy" << "creatorformularz_frm" << 0;
+    QTest::newRow("Generuj ZUS") << "btnGenerujZus" << "creatorformularz_zus_frm" << 1;
+}
+
+// The contractor list's "Generuj" buttons open the issuing window of their kind; saving in it
+// stores transfers of that kind.
+void TestWejsciaPrzelewow::z_kontrahentow()
+{
+    QFETCH(QString, przycisk);
+    QFETCH(QString, okno);
+    QFETCH(int, rodzaj);
+    ModulyTestowe m;
+    RecordingMessageService messages;
+    okna_programu(m.ctx);
+    for (const QString& nazwa : {QStringLiteral("Alfa"), QStringLiteral("Beta")}) {
+        TPrzKth k;
+        k.nazwa = nazwa;
+        k.skrot = nazwa;
+        QVERIFY(m.dw->save_przkth_data(k));
+    }
+    Tkthprz_master_frm lista(m.ctx);
+    lista.show();
+    auto* grid = lista.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        QVERIFY(grid->model()->setData(grid->model()->index(r, KontrahenciModel::Zaznacz), Qt::Checked,
+                                       Qt::CheckStateRole));
+
+    ScriptedDialogRunner runner;
+    QString nazwaOkna;
+    runner.expect([&](QDialog& d) {
+        nazwaOkna = d.objectName();
+        d.findChild<QPushButton*>(rodzaj == 0 ? QStringLiteral("generuj_btn") : QStringLiteral("zapisz_btn"))->click();
+    });
+    lista.findChild<QPushButton*>(przycisk)->click();
+    QCOMPARE(nazwaOkna, okno);
+    QSqlQuery q(m.cn->get_glCn());
+    QVERIFY(q.exec(QStringLiteral("SELECT rodzaj_przelewu, COUNT(*) FROM kartoteka GROUP BY rodzaj_przelewu")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), rodzaj);
+    // Bank: one transfer per contractor; ZUS: the one transfer of the window.
+    QCOMPARE(q.value(1).toInt(), rodzaj == 0 ? 2 : 1);
 }
 
 BLANKOR_TEST_MAIN(TestWejsciaPrzelewow)
