@@ -3,6 +3,7 @@
 #include "ui/appcontext.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
+#include "ui/znacznikrachunku.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -68,6 +69,7 @@ TfrmRachunekBankowyDetail::TfrmRachunekBankowyDetail(AppContext& ctx, QWidget* p
     auto* layout = new QVBoxLayout(this);
     m_wbanku = pole_z_etykieta(layout, QStringLiteral("edWBanku"), QStringLiteral("W banku (nazwa)"));
     m_rachunek = pole_z_etykieta(layout, QStringLiteral("edRachunek"), QStringLiteral("Rachunek"));
+    oznacz_rachunek(m_rachunek);
     m_opis = pole_z_etykieta(layout, QStringLiteral("edOpis"), QStringLiteral("Opis"), 50);
     m_zus = ukryte_pole(layout, "chkZus", QStringLiteral("Rachunek ZUS"));
     m_aktywny = ukryte_pole(layout, "chkAktywny", QStringLiteral("Aktywny"));
@@ -120,6 +122,7 @@ TfrmRachunekBankowyZusDetail::TfrmRachunekBankowyZusDetail(AppContext& ctx, QWid
     auto* layout = new QVBoxLayout(this);
     m_wbanku = pole_z_etykieta(layout, QStringLiteral("edWBanku"), QStringLiteral("W banku (nazwa)"));
     m_rachunek = pole_z_etykieta(layout, QStringLiteral("edRachunek"), QStringLiteral("Numer rachunku"));
+    oznacz_rachunek(m_rachunek);
     m_opis = pole_z_etykieta(layout, QStringLiteral("edOpis"), QStringLiteral("Opis (uwagi)"), 40);
 
     auto* adres = new QGroupBox(QStringLiteral("Dane adresowe ZUS"));

@@ -2,6 +2,7 @@
 
 #include "ui/dialogrunner.h"
 #include "ui/windowhelpers.h"
+#include "ui/znacznikrachunku.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -86,6 +87,7 @@ TfrmDekodujAdres::TfrmDekodujAdres(QWidget* parent)
     kodMiejscowosc->addLayout(miejscowosc, 1);
     pola->addLayout(kodMiejscowosc);
     odbiorca_rachunek_edt = pole_z_etykieta(pola, QStringLiteral("odbiorca_rachunek_edt"), QStringLiteral("Rachunek"));
+    oznacz_rachunek(odbiorca_rachunek_edt);
     tytulem_edt = pole_z_etykieta(pola, QStringLiteral("tytulem_edt"), QStringLiteral("Tytułem"));
     tytulemcd_edt = pole_z_etykieta(pola, QStringLiteral("tytulemcd_edt"), QStringLiteral("Tytułem cd"));
 

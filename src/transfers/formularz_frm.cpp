@@ -10,6 +10,7 @@
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
 #include "ui/znaczniki.h"
+#include "ui/znacznikrachunku.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +55,7 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     // --- recipient
     odbiorca_nazwa_edt = pole_przelewu("odbiorca_nazwa_edt");
     odbiorca_rachunek_edt = pole_przelewu("odbiorca_rachunek_edt");
+    oznacz_rachunek(odbiorca_rachunek_edt);
     odb_adres_edt = pole_przelewu("odb_adres_edt");
     odbiorca_kodpocz_edt = pole_przelewu("odbiorca_kodpocz_edt");
     odbiorca_kodpocz_edt->setMaximumWidth(90);

@@ -10,6 +10,7 @@
 #include "ui/listy.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
+#include "ui/znacznikrachunku.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +100,7 @@ Tformularz_podatki_frm::Tformularz_podatki_frm(AppContext& ctx, QWidget* parent)
     odbiorca_nazwa_edt = pole_przelewu("odbiorca_nazwa_edt");
     odbiorca_nazwacd_edt = pole_przelewu("odbiorca_nazwacd_edt");
     odbiorca_rachunek_edt = pole_przelewu("odbiorca_rachunek_edt");
+    oznacz_rachunek(odbiorca_rachunek_edt);
     odbiorca_kodpocz_edt = pole_przelewu("odbiorca_kodpocz_edt");
     odbiorca_kodpocz_edt->setMaximumWidth(90);
     odb_miejscowosc = pole_przelewu("odb_miejscowosc");

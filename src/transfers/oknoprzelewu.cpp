@@ -8,6 +8,7 @@
 #include "ui/listy.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
+#include "ui/znacznikrachunku.h"
 #include "ui/znaczniki.h"
 
 #include <QCheckBox>
@@ -126,6 +127,7 @@ OknoPrzelewu::OknoPrzelewu(AppContext& ctx, const QString& kluczDrukujDate, bool
 
     wyst_nazwa_edt = pole_przelewu("wyst_nazwa_edt");
     wyst_rachunek_edt = pole_przelewu("wyst_rachunek_edt");
+    oznacz_rachunek(wyst_rachunek_edt);
     wyst_id = ukryte_pole_przelewu("wyst_id");
     lista_firm_wlasnych_btn = przycisk(QStringLiteral("lista_firm_wlasnych_btn"), QStringLiteral("Lista [F3]"));
     btnListaKontWyst = przycisk_kont("btnListaKontWyst");

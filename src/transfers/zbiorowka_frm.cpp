@@ -9,6 +9,7 @@
 #include "ui/listaproxy.h"
 #include "ui/windowhelpers.h"
 #include "ui/znaczniki.h"
+#include "ui/znacznikrachunku.h"
 
 #include <QBrush>
 #include <QColor>
@@ -63,6 +64,7 @@ Tzbiorowka_frm::Tzbiorowka_frm(AppContext& ctx, QWidget* parent)
     wyst_adres_edt = new QLineEdit;
     wyst_adres_edt->setObjectName(QStringLiteral("wyst_adres_edt"));
     wyst_rachunek_edt = new QLineEdit;
+    oznacz_rachunek(wyst_rachunek_edt);
     wyst_rachunek_edt->setObjectName(QStringLiteral("wyst_rachunek_edt"));
     auto* lista_firm_btn = przycisk(QStringLiteral("lista_firm_wlasnych_btn"), QStringLiteral("Lista [F3]"));
 
