@@ -1,5 +1,5 @@
 // One registry of the windows the main window opens. Each window is tied to its control in one
-// line of okna_programu(); a window not built yet has no opener and its control does nothing.
+// line of okna_programu(); tests put recorders in its place.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,6 @@
 // Windows of one subsystem that windows of another open. The shell fills the slots at start-up
-// (okna_programu); tests put fakes in them. An empty slot means that window has not landed yet:
-// the control that would open it does nothing.
+// (okna_programu) and fills every one; tests put fakes in them, and a control whose slot a test
+// left empty does nothing.
 #pragma once
 
 #include "domain/records.h"

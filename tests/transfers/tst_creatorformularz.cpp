@@ -4,6 +4,7 @@
 // window, and the "Dekoduj Adres" buttons of the transfer windows with the real decoding window.
 #include "testsupport.h"
 
+#include "kontrolki.h"
 #include "modulytestowe.h"
 
 #include "domain/inifile.h"
@@ -26,41 +27,9 @@
 
 namespace {
 
-template <typename T = QLineEdit>
-T* pole(QWidget& okno, const char* name)
-{
-    T* w = okno.findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-QString tekst(QWidget& okno, const char* name)
-{
-    return pole(okno, name)->text();
-}
-
-void wpisz(QWidget& okno, const char* name, const QString& t)
-{
-    pole(okno, name)->setText(t);
-}
-
-void klik(QWidget& okno, const char* name)
-{
-    pole<QAbstractButton>(okno, name)->click();
-}
-
 void klawisz(QWidget& okno, Qt::Key k)
 {
     QTest::keyClick(pole(okno, "kwota_edt"), k);
-}
-
-// Function keys are window shortcuts: they need the window active.
-bool aktywuj(QWidget& okno)
-{
-    okno.show();
-    okno.activateWindow();
-    return QTest::qWaitForWindowActive(&okno);
 }
 
 const QString kFirmaZListy = QStringLiteral("<firma z listy>");

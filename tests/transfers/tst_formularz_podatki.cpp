@@ -3,6 +3,7 @@
 // other subsystems), the micro-account button and a failed save that keeps the window open.
 #include "testsupport.h"
 
+#include "kontrolki.h"
 #include "modulytestowe.h"
 
 #include "domain/inifile.h"
@@ -20,25 +21,6 @@
 
 namespace {
 
-template <typename T = QLineEdit>
-T* pole(QWidget& okno, const char* name)
-{
-    T* w = okno.findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-QString tekst(QWidget& okno, const char* name)
-{
-    return pole(okno, name)->text();
-}
-
-void wpisz(QWidget& okno, const char* name, const QString& t)
-{
-    pole(okno, name)->setText(t);
-}
-
 QComboBox* lista(QWidget& okno, const char* name)
 {
     return pole<QComboBox>(okno, name);
@@ -50,19 +32,6 @@ QStringList pozycje(QComboBox* c)
     for (int i = 0; i < c->count(); ++i)
         l << c->itemText(i);
     return l;
-}
-
-void klik(QWidget& okno, const char* name)
-{
-    pole<QAbstractButton>(okno, name)->click();
-}
-
-// Function keys are window shortcuts: they need the window active.
-bool aktywuj(QWidget& okno)
-{
-    okno.show();
-    okno.activateWindow();
-    return QTest::qWaitForWindowActive(&okno);
 }
 
 struct Baza : ModulyTestowe {

@@ -4,6 +4,7 @@
 // recipient from the company's ZUS accounts, picked or stored, and the id it saves.
 #include "testsupport.h"
 
+#include "kontrolki.h"
 #include "modulytestowe.h"
 
 #include "domain/inifile.h"
@@ -27,28 +28,9 @@
 
 namespace {
 
-template <typename T = QLineEdit>
-T* pole(QWidget& okno, const char* name)
-{
-    T* w = okno.findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-QString tekst(QWidget& okno, const char* name)
-{
-    return pole(okno, name)->text();
-}
-
 QString lista(QWidget& okno, const char* name)
 {
     return pole<QComboBox>(okno, name)->currentText();
-}
-
-void wpisz(QWidget& okno, const char* name, const QString& t)
-{
-    pole(okno, name)->setText(t);
 }
 
 // As the user does: the choice is announced, not only made.
@@ -57,19 +39,6 @@ void wybierz(QWidget& okno, const char* name, int pozycja)
     auto* box = pole<QComboBox>(okno, name);
     box->setCurrentIndex(pozycja);
     emit box->activated(pozycja);
-}
-
-void klik(QWidget& okno, const char* name)
-{
-    pole<QAbstractButton>(okno, name)->click();
-}
-
-// Function keys are window shortcuts: they need the window active.
-bool aktywuj(QWidget& okno)
-{
-    okno.show();
-    okno.activateWindow();
-    return QTest::qWaitForWindowActive(&okno);
 }
 
 const QString kZus = QStringLiteral("Zakład Ubezpieczeń Społecznych");
