@@ -75,6 +75,11 @@ struct TPrzelew {
     QString zus_numeriduzup;
     int zus_cel = 0;
     int rodzaj_przelewu = 0;
+    // Split payment: the title then carries the VAT amount, the seller's NIP and the invoice.
+    int mpp = 0;
+    Money mpp_kwota_vat;
+    QString mpp_nip;
+    QString mpp_nr_faktury;
     // Print-only from here to drukuj_date.
     QString my_konto_na_wydruk;
     QString dost_konto_na_wydruk;

@@ -68,6 +68,10 @@ const Cols<TPrzelew>& kartoteka()
         {"edytowal", &R::edytowal, EditedBy},
         {"dodal", &R::dodal, AddedBy},
         {"zus_nrdecyzji", &R::zus_nrdecyzji},
+        {"mpp", &R::mpp},
+        {"mpp_kwota_vat", &R::mpp_kwota_vat},
+        {"mpp_nip", &R::mpp_nip},
+        {"mpp_nr_faktury", &R::mpp_nr_faktury},
     };
     return cols;
 }

@@ -58,7 +58,8 @@ Table kartoteka()
              text("dost_adres_miejscowosc", 100), text("my_adres_ulica", 100), text("my_adres_kodp", 6),
              text("my_adres_miejscowosc", 100), byte("rozliczony"), money("kwota_rozliczenia"), integer("znacznik"),
              dateTime("data_dodania"), dateTime("data_edycji"), text("edytowal", 40), text("dodal", 40),
-             text("zus_nrdecyzji")}};
+             text("zus_nrdecyzji"), byte("mpp"), money("mpp_kwota_vat"), text("mpp_nip", 20),
+             text("mpp_nr_faktury", 50)}};
 }
 
 Table kontrach()

@@ -379,6 +379,14 @@ bool SchemaUpgrade::runStep(int n)
                            {QStringLiteral("rach_kth_nazwa"), Empty}, {QStringLiteral("rach_tytulem"), Empty},
                            {QStringLiteral("rach_tytulemcd"), Empty}});
         break;
+    case 47:
+        // Split payment: the flag, the VAT amount, the seller's NIP and the invoice number.
+        addColumnsAndFill(QStringLiteral("kartoteka"),
+                          {QStringLiteral(" [mpp]  integer1  null"), QStringLiteral(" [mpp_kwota_vat]  money  null"),
+                           QStringLiteral(" [mpp_nip]  text(20)  "), QStringLiteral(" [mpp_nr_faktury]  text(50)  ")},
+                          {{QStringLiteral("mpp"), 0}, {QStringLiteral("mpp_kwota_vat"), 0},
+                           {QStringLiteral("mpp_nip"), Empty}, {QStringLiteral("mpp_nr_faktury"), Empty}});
+        break;
     default:
         break;
     }

@@ -113,7 +113,7 @@ void TestKonwersja::everyRowAndFieldSurvivesConversionAndUpgrade()
     QVERIFY(cn.jest_polaczenie());
     TGlAdoDs_mod ds(cn, &reporter, folder);
     TdataWspolne dw(ds);
-    QCOMPARE(uruchom_aktualizacje(ds, dw, folder), 46);
+    QCOMPARE(uruchom_aktualizacje(ds, dw, folder), SchemaUpgrade::TargetVersion);
     QCOMPARE(reporter.statements, QStringList());
     const QSqlDatabase db = cn.get_glCn();
     const QStringList differences = schema::schemaDifferences(schema::describeDatabase(db), schema::describeSchema());
@@ -150,7 +150,7 @@ void TestKonwersja::everyRowAndFieldSurvivesConversionAndUpgrade()
             for (int i = 0; i < columns.size(); ++i) {
                 QVariant want = expected.at(n).at(i);
                 if (table == u"tb_verdb" && columns.at(i).name == u"ver_nbint")
-                    want = 46; // the one value the upgrade is there to change
+                    want = SchemaUpgrade::TargetVersion; // the one value the upgrade is there to change
                 QString why;
                 QVERIFY2(sameValue(columns.at(i), want, q.value(i), &why),
                          qPrintable(QStringLiteral("%1 row %2, %3").arg(table).arg(n).arg(why)));

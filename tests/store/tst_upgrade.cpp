@@ -1,5 +1,5 @@
 // The schema upgrade on real files: a database of version 0 and one of version 17 (SQL text
-// fixtures in data/) brought to 46, files at 46 and above left alone, and the failure rules
+// fixtures in data/) brought to 47, files at 47 and above left alone, and the failure rules
 // (a failing statement is reported and counts, a failing key step stops the run silently).
 #include "testsupport.h"
 
@@ -202,13 +202,13 @@ private slots:
     {
         QFETCH(QString, name);
         TestDatabase& d = fixture(name);
-        QCOMPARE(name == u"v0" ? m_v0Result : m_v17Result, 46);
-        QCOMPARE(d.upgrade().version(), 46);
+        QCOMPARE(name == u"v0" ? m_v0Result : m_v17Result, SchemaUpgrade::TargetVersion);
+        QCOMPARE(d.upgrade().version(), SchemaUpgrade::TargetVersion);
         QCOMPARE(d.reporter.statements, QStringList());
         QCOMPARE(d.differencesFromNewDatabase(), QStringList());
         // The next start has nothing left to do.
         SchemaUpgrade again = d.upgrade();
-        QCOMPARE(again.run(), 46);
+        QCOMPARE(again.run(), SchemaUpgrade::TargetVersion);
         QCOMPARE(again.addedColumns(), QStringList());
     }
 
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(d.loadFixture(QStringLiteral("v0.sql")));
         QVERIFY(d.open());
         SchemaUpgrade u = d.upgrade();
-        QCOMPARE(u.run(), 46);
+        QCOMPARE(u.run(), SchemaUpgrade::TargetVersion);
         QCOMPARE(u.addedColumns(), QStringList{QStringLiteral("tb_profilexp.prof_maks_w_pliku")});
     }
 
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(d.open());
         QVERIFY(zapisz_ini(d.folder(), QStringLiteral("ust_przelew.ini"), QStringLiteral("program"),
                            QStringLiteral("sciezka_bazy"), QStringLiteral("/elsewhere/przDB.mdb")));
-        QCOMPARE(d.upgrade().run(), 46);
+        QCOMPARE(d.upgrade().run(), SchemaUpgrade::TargetVersion);
         QCOMPARE(czytaj_ini(d.folder(), QStringLiteral("ust_przelew.ini"), QStringLiteral("program"), QStringLiteral("sciezka_bazy")),
                  QStringLiteral("/elsewhere/przDB.mdb"));
     }
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(d.loadFixture(QStringLiteral("v17.sql"), {QStringLiteral("DROP TABLE tb_doksp_pos"), QStringLiteral("DROP TABLE tb_tow")}));
         QVERIFY(d.open());
         SchemaUpgrade u = d.upgrade();
-        QCOMPARE(u.run(), 46);
+        QCOMPARE(u.run(), SchemaUpgrade::TargetVersion);
         QVERIFY(u.addedColumns().contains(QStringLiteral("tb_doksp_pos")));
         QVERIFY(u.addedColumns().contains(QStringLiteral("tb_tow")));
         QCOMPARE(d.differencesFromNewDatabase(), QStringList());
@@ -275,7 +275,7 @@ private slots:
         row("v0 zus account 3 added", "v0", "SELECT konto_zus || ' ' || opis_konta FROM konta_zus WHERE nr_id=3",
             "68101010230000261395400000 68-FEP");
         row("v0 zus accounts", "v0", "SELECT count(*) FROM konta_zus", "4");
-        row("v0 version row", "v0", "SELECT ver_id || ',' || ver_nbint FROM tb_verdb", "1,46");
+        row("v0 version row", "v0", "SELECT ver_id || ',' || ver_nbint FROM tb_verdb", "1,47");
         row("v0 name with apostrophe", "v0", "SELECT nazwa FROM kontrach WHERE ID1=2", "Beta i S'ka");
         row("v0 polish letters", "v0", "SELECT nazwa FROM kontrach WHERE ID1=3", QStringLiteral("Gamma Łódź"));
         row("v0 contractor marker", "v0", "SELECT znacznik FROM kontrach WHERE ID1=1", "2");
@@ -327,6 +327,8 @@ private slots:
         row("v17 title", "v17", "SELECT slow_tytulem FROM tb_slowtyt WHERE slow_id=1", "Czynsz");
         row("v17 zus accounts", "v17", "SELECT count(*) FROM konta_zus", "4");
         row("v17 markers", "v17", "SELECT count(*) FROM opis_znacznikow", "2");
+        row("v17 split payment filled", "v17",
+            "SELECT count(*) FROM kartoteka WHERE mpp=0 AND mpp_kwota_vat=0 AND mpp_nip='' AND mpp_nr_faktury=''", "2");
         row("v17 users", "v17", "SELECT uz_id || ' ' || uz_login || ' ' || uz_aktywny FROM tb_uzytkownicy", "1 Admin 1");
     }
     void keepsRowsAndFillsNewColumns()
@@ -413,17 +415,17 @@ private slots:
         QCOMPARE(fixture(name).ini(section, key), expected);
     }
 
-    // A file at 46 or newer is not changed; a file at 46 still gets a column it lacks.
+    // A file at 47 or newer is not changed; a file at 47 still gets a column it lacks.
     void leavesCurrentAndNewerFilesAlone_data()
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("dropColumn");
         QTest::addColumn<int>("reached");
         QTest::addColumn<bool>("unchanged");
-        QTest::newRow("46") << 46 << false << 46 << true;
+        QTest::newRow("47") << 47 << false << 47 << true;
         QTest::newRow("50") << 50 << false << 50 << true;
         QTest::newRow("50 without a current column") << 50 << true << 50 << true;
-        QTest::newRow("46 without a current column") << 46 << true << 46 << false;
+        QTest::newRow("47 without a current column") << 47 << true << 47 << false;
     }
     void leavesCurrentAndNewerFilesAlone()
     {
@@ -455,13 +457,50 @@ private slots:
         QCOMPARE(fileHash(d.path()) == before, unchanged);
     }
 
+    // A populated file of the previous version gains the split-payment columns with their
+    // defaults; its transfers read and save through the record access as before.
+    void splitPaymentStepOnAPopulatedFile()
+    {
+        TestDatabase d;
+        QVERIFY(copyEmptyDatabase(d.path()));
+        QVERIFY(d.open());
+        {
+            QSqlQuery q(d.db());
+            for (const char* c : {"mpp", "mpp_kwota_vat", "mpp_nip", "mpp_nr_faktury"})
+                QVERIFY(q.exec(QStringLiteral("ALTER TABLE kartoteka DROP COLUMN %1").arg(QLatin1String(c))));
+            QVERIFY(q.exec(QStringLiteral("UPDATE tb_verdb SET ver_nbint=46")));
+            for (int i = 1; i <= 3; ++i)
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO kartoteka (nr_id, dost_nazwa, kwota_money) VALUES (%1, 'K%1', %2)").arg(i).arg(i * 1000000)));
+        }
+        QCOMPARE(d.upgrade().run(), SchemaUpgrade::TargetVersion);
+        QCOMPARE(d.reporter.statements, QStringList());
+        QCOMPARE(d.differencesFromNewDatabase(), QStringList());
+        QCOMPARE(d.value(QStringLiteral("SELECT count(*) FROM kartoteka WHERE mpp=0 AND mpp_kwota_vat=0 "
+                                        "AND mpp_nip='' AND mpp_nr_faktury=''")),
+                 QStringLiteral("3"));
+
+        TPrzelew p = d.dw().get_przelew_for_id(2);
+        QCOMPARE(p.dost_nazwa, QStringLiteral("K2"));
+        QCOMPARE(p.mpp, 0);
+        p.mpp = 1;
+        p.mpp_kwota_vat = Money::fromUnits(23);
+        p.mpp_nip = QStringLiteral("7831916366");
+        p.mpp_nr_faktury = QStringLiteral("FV 1/12/2026");
+        QVERIFY(d.dw().save_przelew_data(p));
+        const TPrzelew again = d.dw().get_przelew_for_id(2);
+        QCOMPARE(again.mpp, 1);
+        QCOMPARE(again.mpp_kwota_vat, Money::fromUnits(23));
+        QCOMPARE(again.mpp_nip, QStringLiteral("7831916366"));
+        QCOMPARE(again.mpp_nr_faktury, QStringLiteral("FV 1/12/2026"));
+    }
+
     void failingStatementIsReportedAndTheStepCounts()
     {
         TestDatabase d;
         QVERIFY(d.loadFixture(QStringLiteral("v0.sql"),
                               {QStringLiteral("INSERT INTO konta_zus VALUES (3, '68101010230000261395400000', 'stary opis')")}));
         QVERIFY(d.open());
-        QCOMPARE(d.upgrade().run(), 46);
+        QCOMPARE(d.upgrade().run(), SchemaUpgrade::TargetVersion);
         QCOMPARE(d.reporter.statements,
                  QStringList{QStringLiteral("INSERT INTO konta_zus(nr_id,konto_zus,opis_konta) VALUES (?,?,?)")});
         QCOMPARE(d.value(QStringLiteral("SELECT opis_konta FROM konta_zus WHERE nr_id=3")), QStringLiteral("stary opis"));
@@ -475,11 +514,11 @@ private slots:
                               {QStringLiteral("CREATE TABLE tb_verdb (ver_id INTEGER PRIMARY KEY, ver_nbint INTEGER)")}));
         QVERIFY(d.open());
         QCOMPARE(d.upgrade().version(), -2);
-        QCOMPARE(d.upgrade().run(), 46);
+        QCOMPARE(d.upgrade().run(), SchemaUpgrade::TargetVersion);
         // Step 1 finds its table there already, and still writes the row.
         QCOMPARE(d.reporter.statements.size(), 1);
         QVERIFY(d.reporter.statements.first().startsWith(QStringLiteral("CREATE TABLE tb_verdb")));
-        QCOMPARE(d.value(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringLiteral("1,46"));
+        QCOMPARE(d.value(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringLiteral("1,47"));
         QCOMPARE(d.differencesFromNewDatabase(), QStringList());
     }
 
@@ -498,7 +537,7 @@ private slots:
 
         // Once the duplicate is gone the next start carries on with step 10.
         QVERIFY(QSqlQuery(d.db()).exec(QStringLiteral("DELETE FROM kontrach WHERE skrot='DUPLIKAT'")));
-        QCOMPARE(d.upgrade().run(), 46);
+        QCOMPARE(d.upgrade().run(), SchemaUpgrade::TargetVersion);
         QCOMPARE(d.reporter.statements, QStringList());
         QVERIFY(d.hasPrimaryKey(QStringLiteral("kontrach"), QStringLiteral("ID1")));
         QCOMPARE(d.value(QStringLiteral("SELECT count(*) FROM kontrach")), QStringLiteral("5"));
