@@ -2,6 +2,7 @@
 
 #include "domain/exportfile.h"
 #include "domain/inifile.h"
+#include "domain/nrb.h"
 #include "domain/programfolder.h"
 #include "export/koderpliku.h"
 #include "export/warianty.h"
@@ -9,10 +10,12 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -54,6 +57,15 @@ int maks_w_pliku(const TProfilExp& profil)
 
 namespace {
 
+// The run's own warnings, after "Przelew dla: <recipient> na kwotę: <amount>".
+const QString PominietaMpp =
+    QStringLiteral(" - podzielona płatność (MPP), ten format banku jej nie obsługuje; pominięty");
+
+QString bledny_rachunek(const QString& czyj, const SprawdzenieRachunku& s)
+{
+    return QStringLiteral(" - błędny numer rachunku ") + czyj + QStringLiteral(" (") + s.komunikat() + u')';
+}
+
 // The transfers lie far apart in memory and their texts further still: the fields of a line
 // are asked for a few transfers ahead, so building the line does not wait on memory.
 template <typename F>
@@ -90,6 +102,7 @@ class BiegEksportu {
 public:
     BiegEksportu(const TProfilExp& profil, const WyborDaty& wybor, const QString& jaknazwacd)
         : m_ustawDate(wybor.rodzaj == WyborDaty::UstawDate)
+        , m_mpp(elixir::obsluguje_mpp(profil.prof_rodzaj_formatu))
     {
         TProfilExp prof = profil;
         if (m_ustawDate) {
@@ -107,6 +120,9 @@ public:
 
     void dopisz_linie(const TPrzelew& p, QString& linia)
     {
+        // A split payment is never sent as an ordinary transfer.
+        if (!m_mpp && elixir::przelew_mpp(p))
+            return;
         m_writer->wskaz_przelew(p);
         if (!m_ustawDate)
             m_writer->set_data_wczytania(p.data.isValid() ? p.data.date() : QDate());
@@ -124,9 +140,49 @@ public:
     }
     qsizetype ile_komunikatow() const { return m_writer->komunikaty().size(); }
 
+    // "Przelew dla: <recipient> na kwotę: <amount><koncowka>".
+    QString komunikat(const TPrzelew& p, const QString& koncowka) const { return m_writer->komunikat(p, koncowka); }
+
+    // A warning for each account number of a line that is filled in but fails the check, the
+    // issuer's first. The line is written all the same: the user was warned when saving.
+    void sprawdz_konta(const TPrzelew& p, QStringList& komunikaty)
+    {
+        if (elixir::rodzaj_linii(p.rodzaj_przelewu) < 0)
+            return;
+        if (const auto s = bledny(p.my_konto))
+            komunikaty << komunikat(p, bledny_rachunek(QStringLiteral("wystawiającego"), *s));
+        if (const auto s = bledny(p.dost_konto))
+            komunikaty << komunikat(p, bledny_rachunek(QStringLiteral("odbiorcy"), *s));
+    }
+
 private:
+    // The check of a number that is filled in and wrong; nothing for a correct or blank one.
+    // The accounts of a run repeat (a few own ones, the usual contractors) and a check costs
+    // more than the rest of the line's accounts, so the good numbers are kept in a table by
+    // their last eight characters (a general string hash costs nearly as much as the check).
+    // The table points into the transfers, which outlive the run.
+    std::optional<SprawdzenieRachunku> bledny(const QString& konto)
+    {
+        const qsizetype n = konto.size();
+        const QChar* z = konto.constData();
+        std::size_t h = std::size_t(n);
+        for (qsizetype i = qMax<qsizetype>(0, n - 8); i < n; ++i)
+            h = h * 10 + z[i].unicode();
+        QStringView& dobre = m_dobre[h % m_dobre.size()];
+        if (!dobre.isNull() && dobre == QStringView(konto))
+            return std::nullopt;
+        const SprawdzenieRachunku s = sprawdz_rachunek(konto);
+        if (s.poprawny() || s.stan == SprawdzenieRachunku::Stan::Pusty) {
+            dobre = konto;
+            return std::nullopt;
+        }
+        return s;
+    }
+
     bool m_ustawDate;
+    bool m_mpp;
     std::unique_ptr<TElixirClass> m_writer;
+    std::vector<QStringView> m_dobre = std::vector<QStringView>(16384);
 };
 
 // A run of transfers of one file, built into bytes by one of the two builders.
@@ -135,7 +191,8 @@ struct Porcja {
     qsizetype od = 0;
     qsizetype ile = 0;
     QByteArray bajty;
-    QStringList komunikaty;
+    QStringList konta;      // the account checks' warnings
+    QStringList komunikaty; // the writer's messages
     bool gotowa = false;
 };
 
@@ -241,9 +298,25 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
 
     const QString jaknazwacd = czytaj_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("opcje_wydrukow"),
                                           QStringLiteral("jaknazwacd"), QStringLiteral("0"));
+    BiegEksportu bieg(profil, wybor, jaknazwacd);
+
+    // A layout without the split payment's form: those transfers stay out of the files (and
+    // out of the count per file), each named in the messages.
+    QStringList pominiete;
+    QList<TPrzelew> bezMpp;
+    if (!elixir::obsluguje_mpp(format)
+        && std::any_of(przelewy.cbegin(), przelewy.cend(), [](const TPrzelew& p) { return elixir::przelew_mpp(p); })) {
+        for (const TPrzelew& p : przelewy) {
+            if (elixir::przelew_mpp(p))
+                pominiete << bieg.komunikat(p, PominietaMpp);
+            else
+                bezMpp << p;
+        }
+    }
+    const QList<TPrzelew>& lista = pominiete.isEmpty() ? przelewy : bezMpp;
 
     const int maks = maks_w_pliku(profil);
-    const qsizetype ileLinii = przelewy.size();
+    const qsizetype ileLinii = lista.size();
     const int czesci = maks > 0 && ileLinii > maks ? int((ileLinii + maks - 1) / maks) : 1;
     const QString sciezka = sciezkaWyjscia.isEmpty() ? sciezka_pliku_eksportu(profil, teraz) : sciezkaWyjscia;
     const QStringList sciezki = sciezki_czesci(sciezka, czesci);
@@ -257,7 +330,7 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
         const qsizetype od = maks > 0 ? qsizetype(c) * maks : 0;
         const qsizetype ile = maks > 0 ? qMin<qsizetype>(maks, ileLinii - od) : ileLinii;
         for (qsizetype p = od; p < od + ile || (p == od && ile == 0); p += Porcja_)
-            porcje.push_back({c, p, qMin(Porcja_, od + ile - p), {}, {}, false});
+            porcje.push_back({c, p, qMin(Porcja_, od + ile - p), {}, {}, {}, false});
     }
 
     const std::function<void(Porcja&, BiegEksportu&)> buduj = [&](Porcja& porcja, BiegEksportu& bieg) {
@@ -269,8 +342,10 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
             linie += u"\r\n";
         }
         for (qsizetype i = porcja.od; i < porcja.od + porcja.ile; ++i) {
-            zapowiedz(przelewy, i);
-            bieg.dopisz_linie(przelewy.at(i), linie);
+            zapowiedz(lista, i);
+            const TPrzelew& p = lista.at(i);
+            bieg.sprawdz_konta(p, porcja.konta);
+            bieg.dopisz_linie(p, linie);
             linie += u"\r\n";
         }
         porcja.bajty.reserve(linie.size() * 2);
@@ -286,7 +361,7 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
     // of them have been written, so a full disk leaves the earlier export as it was. After a
     // failure the lines are still built, for the account messages of every transfer.
     std::vector<std::unique_ptr<QSaveFile>> pliki;
-    BiegEksportu bieg(profil, wybor, jaknazwacd);
+    QStringList komunikatyWriterow;
     std::unique_ptr<DrugiBudowniczy> drugi;
     if (porcje.size() > 1)
         drugi = std::make_unique<DrugiBudowniczy>(porcje, buduj, BiegEksportu(profil, wybor, jaknazwacd));
@@ -296,7 +371,8 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
             porcja = &drugi->czekaj_na(k);
         else
             buduj(*porcja, bieg);
-        wynik.komunikaty << porcja->komunikaty;
+        wynik.komunikaty << porcja->konta;
+        komunikatyWriterow << porcja->komunikaty;
         if (wynik.blad.isEmpty()) {
             const int c = porcja->czesc;
             if (int(pliki.size()) <= c) {
@@ -316,6 +392,8 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
             porcja->bajty = QByteArray();
     }
     drugi.reset();
+    // The account checks first, then what was left out, then the writers' own messages.
+    wynik.komunikaty << pominiete << komunikatyWriterow;
     if (!wynik.blad.isEmpty())
         return wynik;
     for (std::size_t c = 0; c < pliki.size(); ++c) {

@@ -25,7 +25,9 @@ struct WynikEksportu {
     bool ok = false;
     // The files written, in order.
     QStringList pliki;
-    // The writers' messages about wrong accounts, one per line.
+    // Warnings, one per line: the account numbers that fail the check (transfer order), then
+    // the split payments a layout without their form left out, then the writers' messages
+    // about accounts they could not write.
     QStringList komunikaty;
     // Why nothing was written (when !ok); every earlier file is then as it was.
     QString blad;
@@ -41,15 +43,16 @@ QStringList sciezki_czesci(const QString& sciezka, int ile);
 // The limit of transfers per file; 0 (no limit) for "0", an empty or a non-numeric text.
 int maks_w_pliku(const TProfilExp& profil);
 
-// The lines of the transfers in order (one per transfer, empty for a kind without a layout),
-// without the file header; the writers' messages go to *komunikaty. Empty when the layout
-// number is unknown.
+// The lines of the transfers in order (one per transfer, empty for a kind without a layout and
+// for a split payment in a layout without its form), without the file header; the writers'
+// messages go to *komunikaty. Empty when the layout number is unknown.
 QStringList linie_eksportu(const QList<TPrzelew>& przelewy, const TProfilExp& profil, const WyborDaty& wybor,
                            const QString& jaknazwacd, QStringList* komunikaty = nullptr);
 
-// The whole run: lines, the header of the layout at the top of each file, the split by the
-// profile's limit, the encoding, then every file written atomically (all of them or, on an
-// error before the first rename, none). `sciezkaWyjscia` replaces the profile's file path
+// The whole run: the account checks, lines, the header of the layout at the top of each file,
+// the split by the profile's limit, the encoding, then every file written atomically (all of
+// them or, on an error before the first rename, none). Split payments go only to a layout
+// that has their form (elixir::obsluguje_mpp). `sciezkaWyjscia` replaces the profile's file path
 // when not empty. The address order is read from the print settings of `folder`.
 WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp& profil, const WyborDaty& wybor,
                               const ProgramFolder& folder, const QString& sciezkaWyjscia = {},

@@ -1,5 +1,6 @@
 #include "elixir.h"
 
+#include "domain/mpp.h"
 #include "domain/texthelpers.h"
 #include "export/warianty.h"
 
@@ -43,6 +44,11 @@ int elixir::rodzaj_linii(int rodzaj_przelewu)
     default:
         return -1;
     }
+}
+
+bool elixir::przelew_mpp(const TPrzelew& p)
+{
+    return p.mpp != 0 && p.rodzaj_przelewu == 0;
 }
 
 // ---- TAbsExport ----
@@ -177,10 +183,15 @@ QString TElixirClass::kwota_tekst() const
     return przelew().kwota_money.toString(2, przecinek);
 }
 
+QString TElixirClass::komunikat(const TPrzelew& p, const QString& koncowka) const
+{
+    return QStringLiteral("Przelew dla: ") + p.dost_nazwa + QStringLiteral(" na kwotę: ")
+           + p.kwota_money.toString(2, przecinek) + koncowka;
+}
+
 void TElixirClass::dodaj_komunikat(const QString& koncowka)
 {
-    listaKomunikatow << QStringLiteral("Przelew dla: ") + przelew().dost_nazwa + QStringLiteral(" na kwotę: ")
-                            + kwota_tekst() + koncowka;
+    listaKomunikatow << komunikat(przelew(), koncowka);
 }
 
 QString TElixirClass::numer_banku(const QString& konto, const QString& koncowka)
@@ -395,27 +406,26 @@ void TElixirClass::dopisz_linie(QString& linia)
         w << QStringView(odb + 2, 8);
     w << s << q;
 
+    const bool mpp = elixir::przelew_mpp(p);
     if (rodzaj == 0) {
-        // Four 35-character pieces of the title and its continuation, as they fall.
-        const QStringView t1 = p.tytulem;
-        const QStringView t2 = p.tytulemcd;
-        if (t1.size() >= 140) {
-            for (int i = 0; i < 4; ++i) {
-                if (i > 0)
-                    w << u'|';
-                czyscKawalek.dopisz(w, kawalek(t1, 35 * i, 35));
-            }
-        } else {
+        // Four 35-character pieces, as they fall, of the title and its continuation or of the
+        // split payment's title.
+        QStringView tytul = p.tytulem;
+        if (mpp) {
+            robocze = tytul_mpp(p);
+            tytul = robocze;
+        } else if (tytul.size() < 140) {
             robocze.resize(0);
             {
                 Pisarz t(robocze, 192);
-                t << t1 << u' ' << kawalek(t2, 0, 139 - t1.size());
+                t << tytul << u' ' << kawalek(p.tytulemcd, 0, 139 - tytul.size());
             }
-            for (int i = 0; i < 4; ++i) {
-                if (i > 0)
-                    w << u'|';
-                czyscKawalek.dopisz(w, kawalek(robocze, 35 * i, 35));
-            }
+            tytul = robocze;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0)
+                w << u'|';
+            czyscKawalek.dopisz(w, kawalek(tytul, 35 * i, 35));
         }
     } else if (rodzaj == 1) {
         // Straight from the transfer, as wypelnij_zus_us would fill them, without copies.
@@ -483,5 +493,5 @@ void TElixirClass::dopisz_linie(QString& linia)
     }
 
     w << q << s << q << q << s << q << q << s;
-    w << q << (rodzaj == 2 ? QStringView(u"71") : QStringView(u"51")) << q << s << q << q;
+    w << q << (rodzaj == 2 ? QStringView(u"71") : mpp ? QStringView(u"53") : QStringView(u"51")) << q << s << q << q;
 }

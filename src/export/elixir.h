@@ -114,6 +114,9 @@ public:
     int jakieKodowanie = 0;
 
     void dopisz_linie(QString& linia) override;
+    // "Przelew dla: <recipient> na kwotę: <amount><koncowka>", the amount written as in the
+    // messages of the lines.
+    QString komunikat(const TPrzelew& p, const QString& koncowka) const;
     // The issuer account field: the 26 digits of my_konto (a message when there are not 26).
     virtual QString decode_nrb_nad_elixir0(const TPrzelew& przelew);
 
@@ -180,4 +183,7 @@ inline const QString BledneKontoOdbiorcy = QStringLiteral(" BŁĘDNE KONTO ODBIO
 // The transfer kinds a line is written for: 0 bank, 1 ZUS up to 2017, 2 tax office, and 3
 // (ZUS from 2018: an ordinary transfer to the payer's contribution account) as a bank transfer.
 int rodzaj_linii(int rodzaj_przelewu);
+// Whether a transfer goes as a split payment: a bank transfer (kind 0) with mpp set. The
+// Elixir-0 line then has the classification 53 and the MPP title.
+bool przelew_mpp(const TPrzelew& p);
 } // namespace elixir

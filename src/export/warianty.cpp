@@ -165,3 +165,11 @@ QString elixir::naglowek_pliku(int rodzaj_formatu)
 {
     return rodzaj_formatu == FormatBzwbk ? QStringLiteral("3220106") : QString();
 }
+
+bool elixir::obsluguje_mpp(int rodzaj_formatu)
+{
+    // BZ WBK's own layout has no field for it. PKO BP's line has no delimiters, so the VAT
+    // amount's decimal comma would end the title field: only the delimited Elixir-0 lines take
+    // classification 53.
+    return rodzaj_formatu == FormatSlaski || rodzaj_formatu == FormatMbank;
+}

@@ -21,7 +21,8 @@ public:
     QString decode_nrb_nad_elixir0(const TPrzelew& przelew) override;
 };
 
-// BZ WBK: a layout of its own, "|" after every field.
+// BZ WBK: a layout of its own, "|" after every field, without a split payment's form (the
+// run leaves split payments out of its files).
 class TElixirBzwbk : public TElixirClass {
 public:
     using TElixirClass::TElixirClass;
@@ -48,4 +49,7 @@ std::unique_ptr<TElixirClass> utworz_writer(const TProfilExp& profil, const TPrz
                                             const QString& jaknazwacd = QStringLiteral("0"));
 // The line a layout's files start with; empty when it has none.
 QString naglowek_pliku(int rodzaj_formatu);
+// Whether a layout has the split payment's form (elixir::przelew_mpp); the run leaves split
+// payments out of the files of a layout without it.
+bool obsluguje_mpp(int rodzaj_formatu);
 } // namespace elixir

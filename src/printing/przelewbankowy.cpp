@@ -1,11 +1,13 @@
 #include "przelewbankowy.h"
 
 #include "canvas.h"
+#include "kodqr.h"
 #include "napisy.h"
 #include "parprzel.h"
 #include "siatka.h"
 #include "ustprzelew.h"
 
+#include "domain/mpp.h"
 #include "domain/records.h"
 #include "domain/slownie.h"
 #include "domain/texthelpers.h"
@@ -317,8 +319,16 @@ void drukuj_dane_bankowe(Canvas& canvas, const TPrzelew& przelew, const TParPrze
 
     drukuj(przelew.my_nazwa, par.tloLeft, par.topZlec, trybRzedu);
     drukuj(przelew.my_adres, par.tloLeft, par.topZlecCd, trybRzedu);
-    drukuj(przelew.tytulem, par.tloLeft, par.topTytulem, trybRzedu);
-    drukuj(przelew.tytulemcd, par.tloLeft, par.topTytulemCd, trybRzedu);
+    if (przelew.mpp) {
+        // The bank's title lines are 35 characters; a row of cells holds 27. What does not fit
+        // the two rows is left off.
+        const QStringList kawalki = kawalki_tytulu(tytul_mpp(przelew), 2, trybRzedu == 1 ? 27 : 35);
+        drukuj(kawalki.value(0), par.tloLeft, par.topTytulem, trybRzedu);
+        drukuj(kawalki.value(1), par.tloLeft, par.topTytulemCd, trybRzedu);
+    } else {
+        drukuj(przelew.tytulem, par.tloLeft, par.topTytulem, trybRzedu);
+        drukuj(przelew.tytulemcd, par.tloLeft, par.topTytulemCd, trybRzedu);
+    }
 
     if (przelew.drukuj_date == 1)
         drukuj(przelew.data.date().toString(QStringLiteral("yyyy-MM-dd")), par.dataPrzelewuLeft,
@@ -345,15 +355,29 @@ bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstP
         uklady.push_back(par);
     }
 
+    // A pre-printed form has no room kept for the code.
+    const std::optional<KodQr> kod =
+        !naFormularzu && kod_qr_wlaczony(ust) ? zakoduj_kod_qr(tresc_kodu_qr(przelew)) : std::nullopt;
+
     for (const TParPrzel& par : uklady) {
         if (naFormularzu) {
             ustaw_strone_formularza(canvas);
             drukuj_dane_bankowe(canvas, przelew, par);
         } else {
             rysuj_przelew_bankowy(canvas, przelew, par);
+            if (kod)
+                rysuj_kod_qr_bankowy(canvas, *kod, par);
         }
     }
     return true;
+}
+
+void rysuj_kod_qr_bankowy(Canvas& canvas, const KodQr& kod, const TParPrzel& par)
+{
+    const double odLewej = par.pieczecBankuLeft + par.pieczecBankuWidth;
+    const double doPrawej = par.globalMarginLeft + par.calyPrzelewWidth;
+    rysuj_kod_qr(canvas, kod, (odLewej + doPrawej - BokKoduQrBankowego) / 2, par.tloTop + par.tloKratekHeight + 0.5,
+                 BokKoduQrBankowego, par.kolorLinie);
 }
 
 std::optional<MarginesyFormularza> marginesy_formularza(const QString& forma, const QString& top, const QString& left,

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+struct KodQr;
 struct TParPrzel;
 struct TPrzelew;
 struct TUstPrzelew;
@@ -49,8 +50,16 @@ void rysuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TParPr
 void rysuj_biale_pola(Canvas& canvas, const TParPrzel& par);
 // The row captions on white patches and the stamp-box caption.
 void rysuj_etykiety_bankowe(Canvas& canvas, const TParPrzel& par);
-// The data of one copy; on blank paper also "06" and the currency code.
+// The data of one copy; on blank paper also "06" and the currency code. A split payment's
+// title takes the place of the title and its continuation.
 void drukuj_dane_bankowe(Canvas& canvas, const TPrzelew& przelew, const TParPrzel& par);
+
+// The payment QR code of a copy on blank paper: a square of BokKoduQrBankowego mm, quiet zone
+// included, in the line colour, in the white corner below the panel right of the bank stamp:
+// 0.5 mm below the panel, centred between the stamp and the frame. The corner is 20 mm high,
+// and on the 4-copy page the copy below begins 0.5 mm above its bottom.
+constexpr double BokKoduQrBankowego = 18.5;
+void rysuj_kod_qr_bankowy(Canvas& canvas, const KodQr& kod, const TParPrzel& par);
 
 // The steps of the blank form the ZUS, tax and postal forms repeat with their own layouts.
 void ustaw_pioro(Canvas& canvas, Colour kolor, PenStyle styl = PenStyle::Solid);
@@ -93,8 +102,10 @@ bool uklad_kopii_bankowej(TParPrzel& par, const KopiaPrzelewu& k, double T, doub
                           const TUstPrzelew& ust, QString* error = nullptr);
 
 // One transfer in a print choice, with the margins, switches, typeface and colours of ust and
-// the cell mode of its kratki setting. przesuniecie is the serial top offset (0 for the first
-// transfer of a page, OdstepSeryjnyBankowy for the second); the other choices ignore it.
+// the cell mode of its kratki setting; on blank paper each copy also gets the payment QR code
+// when the settings ask for it and the transfer has one. przesuniecie is the serial top offset
+// (0 for the first transfer of a page, OdstepSeryjnyBankowy for the second); the other choices
+// ignore it.
 // A margin, switch or font size that is not a number: false, the message naming the setting
 // in *error, and nothing drawn.
 bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstPrzelew& ust,

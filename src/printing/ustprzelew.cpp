@@ -103,6 +103,7 @@ const std::vector<Klucz>& klucze()
         k.push_back({Opcje, QStringLiteral("zus_napis_zus"), &TUstPrzelew::zus_napis_zus});
         k.push_back({Opcje, QStringLiteral("us_napis_podatki"), &TUstPrzelew::us_napis_podatki});
         k.push_back({Opcje, QStringLiteral("pionowe_napisy"), &TUstPrzelew::pionowe_napisy});
+        k.push_back({Opcje, QStringLiteral("drukuj_kod_qr"), &TUstPrzelew::drukuj_kod_qr});
         return k;
     }();
     return lista;
@@ -179,4 +180,9 @@ int tryb_kratek(const TUstPrzelew& ust)
 QString czcionka_danych(const TUstPrzelew& ust)
 {
     return ust.font_name_w_pliku ? ust.font_name : QStringLiteral("ARIAL");
+}
+
+bool kod_qr_wlaczony(const TUstPrzelew& ust)
+{
+    return ust.drukuj_kod_qr == QLatin1String("1");
 }

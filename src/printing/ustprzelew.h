@@ -112,6 +112,8 @@ struct TUstPrzelew {
     QString zus_napis_zus = QStringLiteral("1");
     QString us_napis_podatki = QStringLiteral("1");
     QString pionowe_napisy = QStringLiteral("1");
+    // The payment QR code on each copy of the bank form printed on blank paper.
+    QString drukuj_kod_qr = QStringLiteral("0");
 
     // Whether the file holds font_name. The window shows "Courier NEW" for a missing key, but
     // the forms print a missing typeface as "ARIAL"; see czcionka_danych.
@@ -145,3 +147,6 @@ std::optional<int> liczba_calkowita(const QString& sekcja, const QString& klucz,
 int tryb_kratek(const TUstPrzelew& ust);
 // The typeface of the data texts on the forms: the setting, or "ARIAL" when the file has none.
 QString czcionka_danych(const TUstPrzelew& ust);
+// Whether the bank forms on blank paper carry the payment QR code: drukuj_kod_qr is exactly
+// "1", as the window shows its check box.
+bool kod_qr_wlaczony(const TUstPrzelew& ust);

@@ -185,6 +185,8 @@ QWidget* TUstawieniaPrzelew_frm::strona_ogolne()
 
     QCheckBox* pionowe = pole_wyboru(QStringLiteral("pionowe_napisy"), QStringLiteral("Drukuj pionowe napisy na przelewach"),
                                      &TUstPrzelew::pionowe_napisy);
+    QCheckBox* kodQr = pole_wyboru(QStringLiteral("drukuj_kod_qr_chbox"), QStringLiteral("Drukuj kod QR"),
+                                   &TUstPrzelew::drukuj_kod_qr);
     auto* reset = przycisk(QStringLiteral("btnResetujSiatki"), QStringLiteral("Resetuj ustawienia siatek danych"));
 
     auto* nazwacd = new QGroupBox(QStringLiteral("Pole nazwa cd po wybraniu z kartoteki:"));
@@ -206,6 +208,7 @@ QWidget* TUstawieniaPrzelew_frm::strona_ogolne()
     layout->addLayout(gora);
     layout->addWidget(czcionka);
     layout->addWidget(pionowe);
+    layout->addWidget(kodQr);
     layout->addWidget(reset, 0, Qt::AlignLeft);
     layout->addWidget(nazwacd);
     layout->addStretch(1);

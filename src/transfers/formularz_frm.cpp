@@ -129,6 +129,25 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     wiersz(tg, 3, QStringLiteral("Uwagi"), uwagi_tekst);
     tg->setColumnStretch(1, 1);
 
+    // --- split payment
+    mpp_kwota_vat_edt = new KwotaEdit;
+    mpp_kwota_vat_edt->setObjectName(QStringLiteral("mpp_kwota_vat_edt"));
+    mpp_kwota_vat_edt->setMaximumWidth(180);
+    mpp_nip_edt = pole_przelewu("mpp_nip_edt");
+    mpp_nip_edt->setMaximumWidth(160);
+    oznacz_nip(mpp_nip_edt);
+    mpp_nr_faktury_edt = pole_przelewu("mpp_nr_faktury_edt");
+    mpp_grp = new QGroupBox(QStringLiteral("Podzielona płatność (MPP)"));
+    mpp_grp->setObjectName(QStringLiteral("mpp_grp"));
+    mpp_grp->setCheckable(true);
+    mpp_grp->setChecked(false);
+    auto* mg = new QGridLayout(mpp_grp);
+    wiersz(mg, 0, QStringLiteral("Kwota VAT"), mpp_kwota_vat_edt);
+    wiersz(mg, 0, QStringLiteral("NIP sprzedawcy"), mpp_nip_edt, 2);
+    wiersz(mg, 1, QStringLiteral("Nr faktury"), mpp_nr_faktury_edt, 0, 3);
+    mg->setColumnStretch(1, 1);
+    mg->setColumnStretch(3, 1);
+
     zamien_konta_btn = przycisk("zamien_konta_btn", QStringLiteral("Zamień konta"));
     QVBoxLayout* prawa = prawe_przyciski({zamien_konta_btn});
 
@@ -137,6 +156,7 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     lewa_kolumna->addWidget(odbiorca_grp);
     lewa_kolumna->addWidget(wystawiajacy);
     lewa_kolumna->addWidget(tytul_grp);
+    lewa_kolumna->addWidget(mpp_grp);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(lewa_kolumna, 1);
     layout->addLayout(prawa);
@@ -148,6 +168,11 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     connect(slownik_tytulow_btn, &QPushButton::clicked, this, &Tformularz_frm::slownik_tytulow);
     connect(dodaj_do_slownika_btn, &QPushButton::clicked, this, &Tformularz_frm::dodaj_do_slownika);
     connect(zamien_konta_btn, &QPushButton::clicked, this, &Tformularz_frm::zamien_konta);
+    // Turning the box on proposes the recipient's NIP when none is typed yet.
+    connect(mpp_grp, &QGroupBox::toggled, this, [this](bool on) {
+        if (on && pusty_tekst(mpp_nip_edt->text()))
+            mpp_nip_edt->setText(fSelKth.nip.trimmed());
+    });
     connect(dekoduj_adres_odb_btn, &QPushButton::clicked, this, [this] { dekoduj_adres_odbiorcy(); });
     connect(dekoduj_adres_wystawiajacy_btn, &QPushButton::clicked, this, [this] { dekoduj_adres(false); });
 
@@ -171,6 +196,11 @@ void Tformularz_frm::laduj_hint()
         {btnListaKontWyst, "Lista kont"},
         {slownik_tytulow_btn, "Pokaż słownik tytułów przelewów"},
         {dodaj_do_slownika_btn, "Dodaje bieżący tytuł przelewu do słownika tytułów"},
+        {mpp_grp, "Przelew w mechanizmie podzielonej płatności: kwota VAT, NIP sprzedawcy i numer faktury "
+                  "trafiają do tytułu przelewu"},
+        {mpp_kwota_vat_edt, "Kwota VAT z faktury (nie większa od kwoty przelewu)"},
+        {mpp_nip_edt, "NIP sprzedawcy (wystawcy faktury)"},
+        {mpp_nr_faktury_edt, "Numer faktury"},
     };
     for (const auto& [w, hint] : hinty)
         w->setToolTip(QString::fromUtf8(hint));
@@ -211,6 +241,10 @@ void Tformularz_frm::dsp_data()
 
     tytulem_edt->setText(p.tytulem);
     tytulemcd_edt->setText(p.tytulemcd);
+    mpp_nip_edt->setText(p.mpp_nip);
+    mpp_kwota_vat_edt->setValue(p.mpp_kwota_vat);
+    mpp_nr_faktury_edt->setText(p.mpp_nr_faktury);
+    mpp_grp->setChecked(p.mpp != 0);
     dsp_wspolne();
 }
 
@@ -240,6 +274,11 @@ void Tformularz_frm::save_data()
 
     p.tytulem = tytulem_edt->text();
     p.tytulemcd = tytulemcd_edt->text();
+    p.mpp = !mpp_grp->isHidden() && mpp_grp->isChecked() ? 1 : 0;
+    // The fields are kept only with the flag: an unticked box leaves nothing behind.
+    p.mpp_kwota_vat = p.mpp ? mpp_kwota_vat_edt->value() : Money();
+    p.mpp_nip = p.mpp ? mpp_nip_edt->text().trimmed() : QString();
+    p.mpp_nr_faktury = p.mpp ? mpp_nr_faktury_edt->text().trimmed() : QString();
     p.rodzaj_przelewu = 0;
     save_wspolne();
 }
@@ -253,6 +292,9 @@ void Tformularz_frm::dsp_kth()
     odb_skrot_edt->setText(fSelKth.skrot);
     odbiorca_id->setText(QString::number(fSelKth.ID1));
     odbiorca_rachunek_edt->setText(domyslny_rachunek(fSelKth, TdataWspolne::RachunkiKontrahentow));
+    // A picked seller's NIP is the split payment's NIP.
+    if (!pusty_tekst(fSelKth.nip))
+        mpp_nip_edt->setText(fSelKth.nip.trimmed());
 }
 
 void Tformularz_frm::dsp_wystawiajacy()

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QGroupBox;
+class KwotaEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -66,6 +67,12 @@ protected:
     QPushButton* dodaj_do_slownika_btn;
     QPushButton* zamien_konta_btn;
     QGroupBox* odbiorca_grp;
+    // Split payment (MPP): a checkable box with the VAT amount, the seller's NIP and the
+    // invoice number. The ZUS 2018 window hides it.
+    QGroupBox* mpp_grp;
+    KwotaEdit* mpp_kwota_vat_edt;
+    QLineEdit* mpp_nip_edt;
+    QLineEdit* mpp_nr_faktury_edt;
     // Title, amount and notes.
     QGroupBox* tytul_grp;
     // The column of the top row and the three groups.

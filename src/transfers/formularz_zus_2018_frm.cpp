@@ -3,6 +3,7 @@
 #include "store/datawspolne.h"
 #include "ui/dialogrunner.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,8 @@ Tformularz_zus_2018_frm::Tformularz_zus_2018_frm(AppContext& ctx, QWidget* paren
     dekoduj_adres_odb_btn->setSizePolicy(sp);
     dekoduj_adres_odb_btn->setVisible(false);
     dekoduj_adres_wystawiajacy_btn->setVisible(false);
+    // ZUS contributions are never split payments.
+    mpp_grp->setVisible(false);
     resize(width(), sizeHint().height());
 }
 

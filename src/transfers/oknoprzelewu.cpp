@@ -1,6 +1,8 @@
 #include "transfers/oknoprzelewu.h"
 
 #include "domain/inifile.h"
+#include "domain/mpp.h"
+#include "domain/nrb.h"
 #include "domain/texthelpers.h"
 #include "store/datawspolne.h"
 #include "transfers/kalkulator.h"
@@ -340,11 +342,34 @@ void OknoPrzelewu::drukuj()
         m_ctx.okna.drukuj_przelew(this, fSel_Item);
 }
 
+bool OknoPrzelewu::mozna_zapisac()
+{
+    if (const QString blad = blad_mpp(fSel_Item); !blad.isEmpty()) {
+        MessageService::warning(this, blad);
+        return false;
+    }
+    QStringList bledy;
+    const auto sprawdz = [&bledy](const QString& konto, const QString& czyj) {
+        const SprawdzenieRachunku s = sprawdz_rachunek(konto);
+        if (!s.poprawny() && s.stan != SprawdzenieRachunku::Stan::Pusty)
+            bledy << QStringLiteral("Numer rachunku %1 jest błędny (%2).").arg(czyj, s.komunikat());
+    };
+    sprawdz(fSel_Item.dost_konto, QStringLiteral("odbiorcy"));
+    // A cash deposit's issuer field holds the amount in words, not an account.
+    if (fSel_Item.p_w == 0)
+        sprawdz(fSel_Item.my_konto, QStringLiteral("wystawiającego"));
+    if (bledy.isEmpty())
+        return true;
+    return MessageService::question(this, {}, bledy.join(u' ') + QStringLiteral(" Zapisać mimo to?"),
+                                    MessageKind::Warning, true);
+}
+
 bool OknoPrzelewu::zapisz_rekord(const TPrzelew& przed)
 {
-    if (m_ctx.dw->save_przelew_data(fSel_Item))
+    if (mozna_zapisac() && m_ctx.dw->save_przelew_data(fSel_Item))
         return true;
-    // The failed statement has been shown; the user keeps what was typed and may try again.
+    // The failed statement or the refusal has been shown; the user keeps what was typed and may
+    // try again.
     fSel_Item = przed;
     return false;
 }

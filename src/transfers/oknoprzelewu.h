@@ -126,6 +126,9 @@ private:
     // Saves fSel_Item after save_data and the copy rule; on failure the record goes back to
     // how it was so that another press behaves as the first.
     bool zapisz_rekord(const TPrzelew& przed);
+    // Before a save: the split-payment fields must hold together (a warning, no save), and a
+    // wrong account number is saved only when the user says so (one question, "Nie" first).
+    bool mozna_zapisac();
 
     QString m_kluczDrukujDate;
     bool m_komunikatCykliczny;

@@ -1,6 +1,8 @@
 #include "przelewmodel.h"
 
+#include "domain/nrb.h"
 #include "store/dataset.h"
+#include "ui/znacznikrachunku.h"
 #include "ui/znaczniki.h"
 
 #include <QBrush>
@@ -9,6 +11,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -19,7 +22,16 @@ namespace {
 
 const QString kKolumny = QStringLiteral(
     "nr_id, rodzaj_przelewu, bufor, znacznik, data, dost_nazwa, kwota_money, tytulem, my_nazwa, uwagi_tekst, "
-    "zus_nrdecyzji, us_identyfikacjazobowiazania, cykliczne");
+    "zus_nrdecyzji, us_identyfikacjazobowiazania, cykliczne, mpp, p_w, dost_konto, my_konto");
+
+// Blank accounts are left alone, as when saving.
+bool zly_rachunek(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    const SprawdzenieRachunku s = sprawdz_rachunek(v.toString());
+    return !s.poprawny() && s.stan != SprawdzenieRachunku::Stan::Pusty;
+}
 
 int cyfry(const QChar* t, int n)
 {
@@ -239,6 +251,11 @@ std::vector<WierszPrzelewu> wczytaj_przelewy(TGlAdoDs_mod& ds, const QString& wa
         w.zus_nrdecyzji = q->value(10).toString();
         w.us_identyfikacjazobowiazania = q->value(11).toString();
         w.cykliczne = qint8(q->value(12).toInt());
+        w.mpp = qint8(q->value(13).toInt());
+        // A cash deposit's issuer field holds the amount in words.
+        const bool wplata = q->value(14).toInt() == 1;
+        w.zle_rachunki = qint8((zly_rachunek(q->value(15)) ? WierszPrzelewu::ZlyRachunekOdbiorcy : 0)
+                               | (!wplata && zly_rachunek(q->value(16)) ? WierszPrzelewu::ZlyRachunekWystawcy : 0));
         wiersze.push_back(std::move(w));
     }
     return wiersze;
@@ -323,7 +340,7 @@ QVariant PrzelewListaModel::data(const QModelIndex& index, int role) const
         case Data: return w.data == WierszPrzelewu::BrakDaty ? QString() : w.dataJakoQDate().toString(QStringLiteral("yyyy-MM-dd"));
         case Kontrahent: return w.dost_nazwa;
         case Kwota: return kwota_z_grupami(Money::fromRaw(w.kwota));
-        case Tytulem: return w.tytulem;
+        case Tytulem: return w.mpp ? QStringLiteral("MPP: ") + w.tytulem : w.tytulem;
         case FirmaWlasna: return w.my_nazwa;
         case Uwagi: return w.uwagi_tekst;
         case NrDecyzji: return w.zus_nrdecyzji;
@@ -335,6 +352,7 @@ QVariant PrzelewListaModel::data(const QModelIndex& index, int role) const
         case Rodzaj: return ikona_rodzaju(w.rodzaj_przelewu);
         case Zatwierdzenie: return ikona_zatwierdzenia(w.bufor);
         case Znacznik: return ikona_znacznika(w.znacznik);
+        case Kontrahent: return w.zle_rachunki ? ikona_znacznika_rachunku(false) : QVariant();
         default: return {};
         }
     case Qt::CheckStateRole:
@@ -366,6 +384,16 @@ QVariant PrzelewListaModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if (k == Rodzaj)
             return QStringLiteral("Rodzaj przelewu");
+        if (k == Kontrahent && w.zle_rachunki) {
+            QStringList t;
+            if (w.zle_rachunki & WierszPrzelewu::ZlyRachunekOdbiorcy)
+                t << QStringLiteral("Błędny numer rachunku odbiorcy");
+            if (w.zle_rachunki & WierszPrzelewu::ZlyRachunekWystawcy)
+                t << QStringLiteral("Błędny numer rachunku wystawiającego");
+            return t.join(u'\n');
+        }
+        if (k == Tytulem && w.mpp)
+            return QStringLiteral("Podzielona płatność (MPP)");
         return {};
     default: return {};
     }

@@ -24,6 +24,9 @@ struct WierszPrzelewu {
     qint8 bufor = 0;
     qint8 znacznik = 0;
     qint8 cykliczne = 0;
+    qint8 mpp = 0;
+    // ZlyRachunekOdbiorcy | ZlyRachunekWystawcy: a stored account number that is not valid.
+    qint8 zle_rachunki = 0;
     QString dost_nazwa;
     QString tytulem;
     QString my_nazwa;
@@ -31,6 +34,7 @@ struct WierszPrzelewu {
     QString zus_nrdecyzji;
     QString us_identyfikacjazobowiazania;
 
+    enum : qint8 { ZlyRachunekOdbiorcy = 1, ZlyRachunekWystawcy = 2 };
     static constexpr qint64 BrakDaty = std::numeric_limits<qint64>::min();
     QDate dataJakoQDate() const { return data == BrakDaty ? QDate() : QDate::fromJulianDay(data); }
 };

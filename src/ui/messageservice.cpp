@@ -33,12 +33,12 @@ public:
         box.exec();
     }
 
-    bool ask(QWidget* parent, MessageKind icon, const QString& caption, const QString& text) override
+    bool ask(QWidget* parent, MessageKind icon, const QString& caption, const QString& text, bool domyslnieNie) override
     {
         QMessageBox box(iconFor(icon), captionOr(caption), text, QMessageBox::NoButton, parent);
         QPushButton* yes = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(domyslnieNie ? no : yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes;
@@ -80,9 +80,10 @@ void MessageService::error(QWidget* parent, const QString& text, const QString& 
     current().show(parent, MessageKind::Error, captionOr(caption), text);
 }
 
-bool MessageService::question(QWidget* parent, const QString& caption, const QString& text, MessageKind icon)
+bool MessageService::question(QWidget* parent, const QString& caption, const QString& text, MessageKind icon,
+                              bool domyslnieNie)
 {
-    return current().ask(parent, icon, captionOr(caption), text);
+    return current().ask(parent, icon, captionOr(caption), text, domyslnieNie);
 }
 
 RecordingMessageService::RecordingMessageService()
@@ -110,8 +111,9 @@ void RecordingMessageService::show(QWidget*, MessageKind kind, const QString& ca
     m_entries.append({kind, caption, text, false});
 }
 
-bool RecordingMessageService::ask(QWidget*, MessageKind icon, const QString& caption, const QString& text)
+bool RecordingMessageService::ask(QWidget*, MessageKind icon, const QString& caption, const QString& text,
+                                  bool domyslnieNie)
 {
-    m_entries.append({icon, caption, text, true});
-    return m_answers.isEmpty() ? false : m_answers.takeFirst();
+    m_entries.append({icon, caption, text, true, domyslnieNie});
+    return m_answers.isEmpty() ? m_default : m_answers.takeFirst();
 }

@@ -16,8 +16,10 @@ public:
 
     // A box with a single OK button.
     virtual void show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool ask(QWidget* parent, MessageKind icon, const QString& caption, const QString& text) = 0;
+    // A Yes/No question; true for Yes. Enter answers Yes unless domyslnieNie (for questions whose
+    // hasty Yes costs money).
+    virtual bool ask(QWidget* parent, MessageKind icon, const QString& caption, const QString& text,
+                     bool domyslnieNie = false) = 0;
 
     // The service in use: boxes on screen unless a test installed another one.
     static MessageService& current();
@@ -29,14 +31,14 @@ public:
     static void warning(QWidget* parent, const QString& text, const QString& caption = {});
     static void error(QWidget* parent, const QString& text, const QString& caption = {});
     static bool question(QWidget* parent, const QString& caption, const QString& text,
-                         MessageKind icon = MessageKind::Question);
+                         MessageKind icon = MessageKind::Question, bool domyslnieNie = false);
 };
 
 // The title of the program, shown in the task bar and on message boxes.
 QString tytul_aplikacji();
 
 // For tests: installs itself for its lifetime, records every box and answers questions from a
-// queue (No when the queue is empty).
+// queue (then with the default answer, No unless set).
 class RecordingMessageService : public MessageService {
 public:
     struct Entry {
@@ -44,6 +46,7 @@ public:
         QString caption;
         QString text;
         bool question;
+        bool domyslnieNie = false;
     };
 
     RecordingMessageService();
@@ -52,16 +55,19 @@ public:
     RecordingMessageService& operator=(const RecordingMessageService&) = delete;
 
     void setNextAnswer(bool yes) { m_answers.append(yes); }
+    void setDefaultAnswer(bool yes) { m_default = yes; }
     const QList<Entry>& entries() const { return m_entries; }
     QStringList texts() const;
     QString lastText() const { return m_entries.isEmpty() ? QString() : m_entries.last().text; }
     void clear() { m_entries.clear(); }
 
     void show(QWidget* parent, MessageKind kind, const QString& caption, const QString& text) override;
-    bool ask(QWidget* parent, MessageKind icon, const QString& caption, const QString& text) override;
+    bool ask(QWidget* parent, MessageKind icon, const QString& caption, const QString& text,
+             bool domyslnieNie = false) override;
 
 private:
     QList<Entry> m_entries;
     QList<bool> m_answers;
+    bool m_default = false;
     MessageService* m_previous = nullptr;
 };

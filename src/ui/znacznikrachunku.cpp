@@ -1,5 +1,6 @@
 #include "ui/znacznikrachunku.h"
 
+#include "domain/mpp.h"
 #include "domain/nrb.h"
 
 #include <QAction>
@@ -35,21 +36,49 @@ QIcon ikona(bool poprawny)
     return wynik;
 }
 
-void pokaz(QAction* znacznik, const QString& tekst)
+void pokaz(QAction* znacznik, bool pusty, bool poprawny, const QString& podpowiedz)
+{
+    znacznik->setVisible(!pusty);
+    znacznik->setIcon(ikona(poprawny));
+    znacznik->setToolTip(podpowiedz);
+}
+
+void pokaz_rachunek(QAction* znacznik, const QString& tekst)
 {
     const SprawdzenieRachunku s = sprawdz_rachunek(tekst);
-    znacznik->setVisible(s.stan != SprawdzenieRachunku::Stan::Pusty);
-    znacznik->setIcon(ikona(s.poprawny()));
-    znacznik->setToolTip(s.poprawny() ? QStringLiteral("Numer rachunku poprawny") : s.komunikat());
+    pokaz(znacznik, s.stan == SprawdzenieRachunku::Stan::Pusty, s.poprawny(),
+          s.poprawny() ? QStringLiteral("Numer rachunku poprawny") : s.komunikat());
+}
+
+void pokaz_nip(QAction* znacznik, const QString& tekst)
+{
+    const QString blad = blad_nip(tekst);
+    pokaz(znacznik, tekst.trimmed().isEmpty(), blad.isEmpty(), blad.isEmpty() ? QStringLiteral("NIP poprawny") : blad);
+}
+
+template <typename F>
+QAction* oznacz(QLineEdit* edit, const QString& nazwa, F sprawdz)
+{
+    auto* znacznik = edit->addAction(ikona(false), QLineEdit::TrailingPosition);
+    znacznik->setObjectName(nazwa);
+    QObject::connect(edit, &QLineEdit::textChanged, znacznik, [znacznik, sprawdz](const QString& t) { sprawdz(znacznik, t); });
+    sprawdz(znacznik, edit->text());
+    return znacznik;
 }
 
 } // namespace
 
+QIcon ikona_znacznika_rachunku(bool poprawny)
+{
+    return ikona(poprawny);
+}
+
 QAction* oznacz_rachunek(QLineEdit* edit)
 {
-    auto* znacznik = edit->addAction(ikona(false), QLineEdit::TrailingPosition);
-    znacznik->setObjectName(QStringLiteral("znacznik_rachunku"));
-    QObject::connect(edit, &QLineEdit::textChanged, znacznik, [znacznik](const QString& t) { pokaz(znacznik, t); });
-    pokaz(znacznik, edit->text());
-    return znacznik;
+    return oznacz(edit, QStringLiteral("znacznik_rachunku"), pokaz_rachunek);
+}
+
+QAction* oznacz_nip(QLineEdit* edit)
+{
+    return oznacz(edit, QStringLiteral("znacznik_nip"), pokaz_nip);
 }

@@ -6,5 +6,12 @@
 class QAction;
 class QLineEdit;
 
+class QIcon;
+
+// The mark's picture: a tick, or the red sign of a wrong number (also used in lists).
+QIcon ikona_znacznika_rachunku(bool poprawny);
+
 // Puts the mark on the edit (its action named "znacznik_rachunku") and returns it.
 QAction* oznacz_rachunek(QLineEdit* edit);
+// The same mark for a NIP (its check digit), the action named "znacznik_nip".
+QAction* oznacz_nip(QLineEdit* edit);

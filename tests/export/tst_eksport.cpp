@@ -1,15 +1,20 @@
 // The export run: file names of both name modes, the date choice overriding the profile, the
 // BZ WBK header, the four encodings through to the bytes on disk, files split by the profile's
-// limit, and a failed write that leaves every earlier file as it was.
+// limit, a failed write that leaves every earlier file as it was, the account number warnings
+// and split payments in a layout without their form.
 #include "testsupport.h"
 
 #include "domain/inifile.h"
 #include "domain/programfolder.h"
 #include "domain/exportfile.h"
+#include "domain/nrb.h"
 #include "export/eksport.h"
 #include "export/warianty.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -34,9 +39,9 @@ TPrzelew przelew(const QString& nazwa, QDate data, qint64 grosze = 10000)
     p.data = QDateTime(data, QTime(0, 0));
     p.kwota_money = Money::fromRaw(grosze * 100);
     p.my_nazwa = QStringLiteral("Firma");
-    p.my_konto = QStringLiteral("12345678901234567890123456");
+    p.my_konto = QStringLiteral("60102010260000042270201111");
     p.dost_nazwa = nazwa;
-    p.dost_konto = QStringLiteral("98765432109876543210987654");
+    p.dost_konto = QStringLiteral("17114020044000360212345678");
     p.tytulem = QStringLiteral("Tytuł");
     return p;
 }
@@ -80,6 +85,10 @@ private slots:
     void nieznanyFormat();
     void jedenWriterNaCalyBieg_data();
     void jedenWriterNaCalyBieg();
+    void bledneRachunki_data();
+    void bledneRachunki();
+    void podzielonaPlatnosc_data();
+    void podzielonaPlatnosc();
 };
 
 void TestEksport::nazwyPlikow_data()
@@ -167,7 +176,7 @@ void TestEksport::naglowekBzwbkICrLf()
     const QList<QByteArray> l = linie(plik);
     QCOMPARE(l.size(), 3);
     QCOMPARE(l.at(0), QByteArray("3220106\r"));
-    QVERIFY(l.at(2).startsWith("1|12345678901234567890123456|98765432109876543210987654|B||||1234,50|1|Tytuł|01-03-2017|"));
+    QVERIFY(l.at(2).startsWith("1|60102010260000042270201111|17114020044000360212345678|B||||1234,50|1|Tytuł|01-03-2017|"));
 }
 
 void TestEksport::kodowania_data()
@@ -270,8 +279,10 @@ void TestEksport::komunikatyIKolejnoscAdresu()
                        QStringLiteral("jaknazwacd"), QStringLiteral("1")));
     const WynikEksportu w = wykonaj_eksport({zly, dobry}, profil(dir.path("tmp/"), 0, 1), WyborDaty{}, folder);
     QVERIFY(w.ok);
-    QCOMPARE(w.komunikaty, (QStringList{QStringLiteral("Przelew dla: Zły na kwotę: 100,00 BŁĘDNE KONTO ODBIORCY"),
-                                        QStringLiteral("Przelew dla: Zły na kwotę: 100,00 BŁĘDNE KONTO ODBIORCY")}));
+    const QString zlyOdbiorca = QStringLiteral("Przelew dla: Zły na kwotę: 100,00 BŁĘDNE KONTO ODBIORCY");
+    QCOMPARE(w.komunikaty, (QStringList{QStringLiteral("Przelew dla: Zły na kwotę: 100,00 - błędny numer rachunku "
+                                                       "odbiorcy (Za mało cyfr: 3 z 26)"),
+                                        zlyOdbiorca, zlyOdbiorca}));
     QVERIFY(czytaj(w.pliki.first()).contains(",Dobry||30-001 Krak\xC3\xB3w Polna 1|,"));
 }
 
@@ -296,7 +307,8 @@ void TestEksport::jedenWriterNaCalyBieg_data()
 
 // The run writes every transfer with one writer; nothing of one line may leak into the next
 // (accounts, dates, messages), and the file holds exactly those lines in order, also when the
-// list is long enough to be built in several runs side by side.
+// list is long enough to be built in several runs side by side. The account warnings of all
+// the runs come first, in transfer order; BZ WBK leaves the split payments out.
 void TestEksport::jedenWriterNaCalyBieg()
 {
     QFETCH(int, format);
@@ -317,6 +329,12 @@ void TestEksport::jedenWriterNaCalyBieg()
         p.us_iduzup = QStringLiteral("123-456-32-18");
         if (i == 7)
             p.data = QDateTime();
+        if (i % 20 == 0) {
+            p.mpp = 1;
+            p.mpp_kwota_vat = Money::fromRaw(100);
+            p.mpp_nip = QStringLiteral("1234563218");
+            p.mpp_nr_faktury = QStringLiteral("FV %1").arg(i);
+        }
         lista << p;
     }
     TestProgramFolder dir;
@@ -324,8 +342,24 @@ void TestEksport::jedenWriterNaCalyBieg()
     const WyborDaty wybor{rodzajDaty, QDate(2017, 3, 15)};
 
     QStringList oczekiwane;
+    QStringList wPliku;
     QStringList komunikatyOczekiwane;
+    QStringList ostrzezenia;
+    QStringList pominiete;
     for (TPrzelew p : lista) {
+        const QString naPoczatek =
+            QStringLiteral("Przelew dla: %1 na kwotę: %2").arg(p.dost_nazwa, p.kwota_money.toString(2, u','));
+        if (!elixir::obsluguje_mpp(format) && p.mpp && p.rodzaj_przelewu == 0) {
+            oczekiwane << QString();
+            pominiete << naPoczatek + QStringLiteral(" - podzielona płatność (MPP), ten format banku jej nie obsługuje; pominięty");
+            continue;
+        }
+        for (const auto& [konto, czyj] : {std::pair{p.my_konto, "wystawiającego"}, std::pair{p.dost_konto, "odbiorcy"}}) {
+            const SprawdzenieRachunku s = sprawdz_rachunek(konto);
+            if (!s.poprawny() && s.stan != SprawdzenieRachunku::Stan::Pusty)
+                ostrzezenia << naPoczatek
+                                   + QStringLiteral(" - błędny numer rachunku %1 (%2)").arg(QString::fromUtf8(czyj), s.komunikat());
+        }
         TProfilExp jeden = prof;
         if (rodzajDaty == WyborDaty::UstawDate) {
             jeden.prof_rodzaj_daty = 0;
@@ -337,6 +371,7 @@ void TestEksport::jedenWriterNaCalyBieg()
         }
         const auto w = elixir::utworz_writer(jeden, p, QStringLiteral("1"));
         oczekiwane << w->daj_linie_przelewu();
+        wPliku << oczekiwane.last();
         if (!w->lista_komunikatow().isEmpty())
             komunikatyOczekiwane << w->lista_komunikatow().split(u'\n');
     }
@@ -349,11 +384,131 @@ void TestEksport::jedenWriterNaCalyBieg()
                        QStringLiteral("jaknazwacd"), QStringLiteral("1")));
     const WynikEksportu wynik = wykonaj_eksport(lista, prof, wybor, folder);
     QVERIFY(wynik.ok);
-    QCOMPARE(wynik.komunikaty, komunikatyOczekiwane);
-    QStringList plik = oczekiwane;
+    QVERIFY(!ostrzezenia.isEmpty());
+    QCOMPARE(wynik.komunikaty, ostrzezenia + pominiete + komunikatyOczekiwane);
+    QStringList plik = wPliku;
     if (!elixir::naglowek_pliku(format).isEmpty())
         plik.prepend(elixir::naglowek_pliku(format));
     QCOMPARE(czytaj(wynik.pliki.first()), koduj_liste(plik, prof.prof_rodzaj_kodowania));
+}
+
+void TestEksport::bledneRachunki_data()
+{
+    QTest::addColumn<QString>("myKonto");
+    QTest::addColumn<QString>("dostKonto");
+    QTest::addColumn<QStringList>("komunikaty");
+    const QString dobreMoje = QStringLiteral("60102010260000042270201111");
+    const QString dobreDost = QStringLiteral("17114020044000360212345678");
+    const QString a = QStringLiteral("Przelew dla: A na kwotę: 100,00");
+    const QString odbiorcaA = a + QStringLiteral(" BŁĘDNE KONTO ODBIORCY");
+    // B's recipient account is always too short: its warning comes before the writers' messages of both.
+    const QString b = QStringLiteral("Przelew dla: B na kwotę: 100,00");
+    const QString ostrzezenieB = b + QStringLiteral(" - błędny numer rachunku odbiorcy (Za mało cyfr: 3 z 26)");
+    const QString odbiorcaB = b + QStringLiteral(" BŁĘDNE KONTO ODBIORCY");
+
+    QTest::newRow("recipient's check digits")
+        << dobreMoje << QStringLiteral("17114020044000360212345679")
+        << QStringList{a + QStringLiteral(" - błędny numer rachunku odbiorcy (Błędna suma kontrolna)"), ostrzezenieB,
+                       odbiorcaB, odbiorcaB};
+    // Ends as the issuer's, which was checked just before.
+    QTest::newRow("recipient's like the issuer's but for one digit")
+        << dobreMoje << QStringLiteral("61102010260000042270201111")
+        << QStringList{a + QStringLiteral(" - błędny numer rachunku odbiorcy (Błędna suma kontrolna)"), ostrzezenieB,
+                       odbiorcaB, odbiorcaB};
+    QTest::newRow("issuer's, grouped after PL")
+        << QStringLiteral("PL60 1020 1026 0000 0422 7020 1112") << dobreDost
+        << QStringList{a + QStringLiteral(" - błędny numer rachunku wystawiającego (Błędna suma kontrolna)"), ostrzezenieB,
+                       odbiorcaB, odbiorcaB};
+    QTest::newRow("both: the issuer's first")
+        << QStringLiteral("60102010260000042270201112") << QStringLiteral("123")
+        << QStringList{a + QStringLiteral(" - błędny numer rachunku wystawiającego (Błędna suma kontrolna)"),
+                       a + QStringLiteral(" - błędny numer rachunku odbiorcy (Za mało cyfr: 3 z 26)"), ostrzezenieB,
+                       odbiorcaA, odbiorcaA, odbiorcaB, odbiorcaB};
+    QTest::newRow("blank ones left to the writer")
+        << QString() << QStringLiteral("   ")
+        << QStringList{ostrzezenieB, a + QStringLiteral(" BŁĘDNE KONTO NADAWCY"),
+                       a + QStringLiteral(" BŁĘDNE KONTO WYSTAWIAJĄCEGO"), odbiorcaA, odbiorcaA, odbiorcaB, odbiorcaB};
+    // A valid foreign account passes the check; the Elixir line still has no room for it.
+    QTest::newRow("foreign IBAN")
+        << dobreMoje << QStringLiteral("DE89 3704 0044 0532 0130 00")
+        << QStringList{ostrzezenieB, odbiorcaA, odbiorcaA, odbiorcaB, odbiorcaB};
+}
+
+void TestEksport::bledneRachunki()
+{
+    QFETCH(QString, myKonto);
+    QFETCH(QString, dostKonto);
+    QFETCH(QStringList, komunikaty);
+    TestProgramFolder dir;
+    TPrzelew a = przelew(QStringLiteral("A"), QDate(2017, 1, 5));
+    a.my_konto = myKonto;
+    a.dost_konto = dostKonto;
+    TPrzelew b = przelew(QStringLiteral("B"), QDate(2017, 1, 5));
+    b.dost_konto = QStringLiteral("123");
+    const WynikEksportu w = wykonaj_eksport({a, b}, profil(dir.path("tmp/")), WyborDaty{}, ProgramFolder(dir.root()));
+    // Only warnings: both transfers are written.
+    QVERIFY(w.ok);
+    QCOMPARE(w.komunikaty, komunikaty);
+    QCOMPARE(linie(czytaj(w.pliki.first())).size(), 2);
+}
+
+void TestEksport::podzielonaPlatnosc_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("nazwy"); // the transfers of the files' lines, in order
+    QTest::addColumn<QStringList>("komunikaty");
+    const QStringList wszystkie{"Alfa", "Beta", "Gamma", "Delta"};
+    const QStringList pominiety{"Przelew dla: Beta na kwotę: 100,00 - podzielona płatność (MPP), ten format "
+                                "banku jej nie obsługuje; pominięty"};
+    QTest::newRow("Bank Śląski") << 1 << wszystkie << QStringList{};
+    QTest::newRow("mBank") << 3 << wszystkie << QStringList{};
+    // Left out, and not counted towards the limit per file: BZ WBK has no such form, PKO BP's
+    // undelimited line cannot hold the VAT amount's comma.
+    QTest::newRow("BZ WBK") << 2 << QStringList{"Alfa", "Gamma", "Delta"} << pominiety;
+    QTest::newRow("PKO BP") << 0 << QStringList{"Alfa", "Gamma", "Delta"} << pominiety;
+}
+
+void TestEksport::podzielonaPlatnosc()
+{
+    QFETCH(int, format);
+    QFETCH(QStringList, nazwy);
+    QFETCH(QStringList, komunikaty);
+    TestProgramFolder dir;
+    QList<TPrzelew> lista;
+    for (const char* n : {"Alfa", "Beta", "Gamma", "Delta"})
+        lista << przelew(QString::fromUtf8(n), QDate(2017, 1, 5));
+    lista[1].mpp = 1;
+    lista[1].mpp_kwota_vat = Money::fromUnits(18);
+    lista[1].mpp_nip = QStringLiteral("1234563218");
+    lista[1].mpp_nr_faktury = QStringLiteral("FV 7");
+    // ZUS from 2018 never goes as a split payment, whatever its flag.
+    lista[3].rodzaj_przelewu = 3;
+    lista[3].mpp = 1;
+    TProfilExp prof = profil(dir.path("tmp/"), format, 1);
+    prof.prof_maks_w_pliku = QStringLiteral("3");
+    const WynikEksportu w = wykonaj_eksport(lista, prof, WyborDaty{}, ProgramFolder(dir.root()));
+    QVERIFY(w.ok);
+    QCOMPARE(w.komunikaty, komunikaty);
+    QCOMPARE(w.pliki.size(), nazwy.size() > 3 ? 2 : 1);
+    QStringList wiersze;
+    for (const QString& plik : w.pliki) {
+        QList<QByteArray> l = linie(czytaj(plik));
+        if (!elixir::naglowek_pliku(format).isEmpty())
+            l.removeFirst();
+        for (const QByteArray& x : l)
+            wiersze << QString::fromUtf8(x);
+    }
+    QCOMPARE(wiersze.size(), nazwy.size());
+    for (qsizetype i = 0; i < wiersze.size(); ++i) {
+        QVERIFY2(wiersze.at(i).contains(nazwy.at(i)), qPrintable(wiersze.at(i)));
+        const bool mpp = nazwy.at(i) == u"Beta";
+        QVERIFY2(wiersze.at(i).contains(mpp ? QStringLiteral("/VAT/18") : QStringLiteral("Tytuł")), qPrintable(wiersze.at(i)));
+        // The Elixir classification; BZ WBK's layout has none.
+        if (format != elixir::FormatBzwbk)
+            QVERIFY2(wiersze.at(i).contains(QRegularExpression(mpp ? QStringLiteral("[\",]53[\",]")
+                                                                   : QStringLiteral("[\",]51[\",]"))),
+                     qPrintable(wiersze.at(i)));
+    }
 }
 
 BLANKOR_TEST_MAIN(TestEksport)

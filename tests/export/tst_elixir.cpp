@@ -1,6 +1,7 @@
 // The line writers of every bank layout against lines written out by hand: the Elixir-0 line
 // for bank, ZUS and tax transfers, Bank Śląski's issuer account, BZ WBK's own layout, the
-// account checks and their messages, grosze, and characters that would split a field.
+// account checks and their messages, grosze, characters that would split a field, and the
+// split payment's line.
 #include "testsupport.h"
 
 #include "export/warianty.h"
@@ -104,6 +105,8 @@ private slots:
     void tytulINazwy();
     void znakiKolidujace_data();
     void znakiKolidujace();
+    void podzielonaPlatnosc_data();
+    void podzielonaPlatnosc();
 };
 
 void TestElixir::linie_data()
@@ -371,6 +374,57 @@ void TestElixir::znakiKolidujace()
         QCOMPARE(l.count(u'|'), 11);
     else if (format == 0)
         QCOMPARE(l.count(u','), 15);
+}
+
+void TestElixir::podzielonaPlatnosc_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<Zmiana>("zmiana");
+    QTest::addColumn<QString>("tytul"); // the title field, without delimiters
+    QTest::addColumn<QString>("klasyfikacja");
+    const Zmiana nic = [](TPrzelew&) {};
+    const QString pierwszy = QStringLiteral("/VAT/230,00/IDC/1234563218/INV/FV 1");
+
+    QTest::newRow("Bank Śląski: VAT, NIP, invoice, then title and continuation")
+        << 1 << nic << pierwszy + QStringLiteral("|/2017/TXT/Faktura 1/2017 za styczeń||") << "53";
+    // No delimiters: the separator and "|" inside the pieces become blanks, the VAT's comma too.
+    QTest::newRow("PKO BP: comma and | of the pieces blanks")
+        << 0 << Zmiana([](TPrzelew& p) { p.tytulem = QStringLiteral("Faktura|1/2017"); })
+        << QStringLiteral("/VAT/230 00/IDC/1234563218/INV/FV 1|/2017/TXT/Faktura 1/2017 za styczeń||") << "53";
+    QTest::newRow("mBank: the quote goes, the comma stays")
+        << 3 << Zmiana([](TPrzelew& p) { p.tytulemcd = QStringLiteral("\"raty\""); })
+        << pierwszy + QStringLiteral("|/2017/TXT/Faktura 1/2017  raty ||") << "53";
+    QTest::newRow("mBank: beyond 140 characters lost")
+        << 3 << Zmiana([](TPrzelew& p) { p.tytulem = QString(100, u'a'); p.tytulemcd = QString(60, u'b'); })
+        << pierwszy + QStringLiteral("|/2017/TXT/") + QString(25, u'a') + u'|' + QString(35, u'a') + u'|' + QString(35, u'a')
+        << "53";
+    // Only bank transfers go as split payments.
+    QTest::newRow("ZUS from 2018 with the flag: ordinary")
+        << 0 << Zmiana([](TPrzelew& p) { p.rodzaj_przelewu = 3; }) << QStringLiteral("Faktura 1/2017 za styczeń|||")
+        << "51";
+    QTest::newRow("tax with the flag: ordinary")
+        << 0 << Zmiana([](TPrzelew& p) { p = przelew(2); p.mpp = 1; })
+        << QStringLiteral("/TI/N1234563218/OKR/17M02/SFP/VAT7/TXT/VAT za luty") << "71";
+}
+
+void TestElixir::podzielonaPlatnosc()
+{
+    QFETCH(int, format);
+    QFETCH(Zmiana, zmiana);
+    QFETCH(QString, tytul);
+    QFETCH(QString, klasyfikacja);
+    TPrzelew p = przelew(0);
+    p.mpp = 1;
+    p.mpp_kwota_vat = Money::fromRaw(2300000);
+    p.mpp_nip = QStringLiteral("123-456-32-18");
+    p.mpp_nr_faktury = QStringLiteral(" FV 1/2017 ");
+    zmiana(p);
+    const Linia l = linia(format, p, profil(format));
+    // The title field and everything after it: three empty fields, the classification, one more.
+    const QString q = format == 0 ? QString() : QStringLiteral("\"");
+    const QString ogon = u',' + q + tytul + q + u',' + q + q + u',' + q + q + u',' + q + klasyfikacja + q + u',' + q + q;
+    QVERIFY2(l.tekst.endsWith(ogon), qPrintable(l.tekst));
+    QVERIFY(l.komunikaty.isEmpty());
 }
 
 BLANKOR_TEST_MAIN(TestElixir)

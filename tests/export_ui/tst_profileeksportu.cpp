@@ -229,11 +229,11 @@ void TestProfileEksportu::eksportZOkna()
     a.data = QDateTime(QDate(2017, 1, 5), QTime(0, 0));
     a.kwota_money = Money::fromUnits(10);
     a.dost_nazwa = QStringLiteral("Kowalski");
-    a.my_konto = QStringLiteral("12345678901234567890123456");
+    a.my_konto = QStringLiteral("60102010260000042270201111");
     a.dost_konto = QStringLiteral("1234");
     TPrzelew b = a;
     b.dost_nazwa = QStringLiteral("Nowak");
-    b.dost_konto = QStringLiteral("98765432109876543210987654");
+    b.dost_konto = QStringLiteral("17114020044000360212345678");
 
     RecordingMessageService messages;
     ScriptedDialogRunner runner;
@@ -245,7 +245,10 @@ void TestProfileEksportu::eksportZOkna()
     QString skopiowane;
     runner.expect([&](QDialog& d) {
         const QString tekst = kontrolka<QPlainTextEdit>(d, "memKomunikaty")->toPlainText();
-        QCOMPARE(tekst, QStringLiteral("Przelew dla: Kowalski na kwotę: 10,00 BŁĘDNE KONTO ODBIORCY\n"
+        // The check of the number first, then what the line could not hold.
+        QCOMPARE(tekst, QStringLiteral("Przelew dla: Kowalski na kwotę: 10,00 - błędny numer rachunku odbiorcy "
+                                       "(Za mało cyfr: 4 z 26)\n"
+                                       "Przelew dla: Kowalski na kwotę: 10,00 BŁĘDNE KONTO ODBIORCY\n"
                                        "Przelew dla: Kowalski na kwotę: 10,00 BŁĘDNE KONTO ODBIORCY"));
         kontrolka(d, "btnZamknij")->click();
     });

@@ -397,6 +397,44 @@ private slots:
             QCOMPARE(payerRow.first(), QStringLiteral("jed*dwa*trz*zł czt*pie*gr"));
     }
 
+    // A split payment's title replaces the title rows: a bank title line to a row, or a row of
+    // cells' worth; the rest is left off.
+    void split_payment_title_data()
+    {
+        QTest::addColumn<int>("uklad");
+        QTest::addColumn<QString>("kratki");
+        QTest::addColumn<QList<double>>("corner");
+        QTest::addColumn<QString>("tytul");
+        QTest::addColumn<QString>("tytulCd");
+        QTest::newRow("blank paper") << int(UkladPrzelewuBankowego::Wydruk2Kopie) << "0" << QList<double>{4, 20}
+                                     << "/VAT/23,08/IDC/1234563218/INV/FV 12" << "/2024/TXT/FAKTURA 12/2024 ZA MARZEC";
+        QTest::newRow("overprint") << int(UkladPrzelewuBankowego::NadrukSeryjny) << "0" << QList<double>{2.5, 59}
+                                   << "/VAT/23,08/IDC/1234563218/INV/FV 12" << "/2024/TXT/FAKTURA 12/2024 ZA MARZEC";
+        QTest::newRow("cells") << int(UkladPrzelewuBankowego::WydrukSeryjny) << "1" << QList<double>{4, 20}
+                               << "/VAT/23,08/IDC/1234563218/I" << "NV/FV 12/2024/TXT/FAKTURA 1";
+    }
+    void split_payment_title()
+    {
+        QFETCH(int, uklad);
+        QFETCH(QString, kratki);
+        QFETCH(QList<double>, corner);
+        QFETCH(QString, tytul);
+        QFETCH(QString, tytulCd);
+        TPrzelew t = przelew();
+        t.mpp = 1;
+        t.mpp_kwota_vat = *Money::parse(u"23,08");
+        t.mpp_nip = QStringLiteral("123-456-32-18");
+        t.mpp_nr_faktury = QStringLiteral("FV 12/2024");
+        TUstPrzelew u = ustawienia();
+        u.kratki = kratki;
+        RecordingCanvas c;
+        QVERIFY(drukuj_przelew_bankowy(c, t, u, UkladPrzelewuBankowego(uklad)));
+        const TParPrzel p = ::uklad(0, corner[0], corner[1]);
+        QCOMPARE(w_rzedzie(c, p.topTytulem).join(QString()), tytul);
+        QCOMPARE(w_rzedzie(c, p.topTytulemCd).join(QString()), tytulCd);
+        QVERIFY(!c.findText(QStringLiteral("FAKTURA 12/2024")));
+    }
+
     void no_date_when_switched_off()
     {
         TPrzelew t = przelew();

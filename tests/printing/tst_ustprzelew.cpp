@@ -28,6 +28,8 @@ private slots:
         QCOMPARE(u.kolorLinie1_g, QStringLiteral("149"));
         QCOMPARE(u.kolorFontNapisZus4_b, QStringLiteral("202"));
         QVERIFY(u.bankowy_nadruk_top.isEmpty());
+        QCOMPARE(u.drukuj_kod_qr, QStringLiteral("0"));
+        QVERIFY(!kod_qr_wlaczony(u));
         // The window shows "Courier NEW"; the forms print in ARIAL until a typeface is saved.
         QCOMPARE(czcionka_danych(u), QStringLiteral("ARIAL"));
         QVERIFY(!QFile::exists(plik(folder)));
@@ -53,6 +55,7 @@ private slots:
         u.kolorFontNapisPodatki4_b = QStringLiteral("33");
         u.zus_poddruk_mmrrrr = QStringLiteral("0");
         u.pionowe_napisy = QStringLiteral("0");
+        u.drukuj_kod_qr = QStringLiteral("1");
         QVERIFY(save_ust_przelew(folder, u));
 
         u.font_name_w_pliku = true; // the file holds a typeface now
@@ -64,6 +67,7 @@ private slots:
         QCOMPARE(czytaj_ini_plik(plik(folder), "font", "bold"), QStringLiteral("1"));
         QCOMPARE(czytaj_ini_plik(plik(folder), "opcje_wydrukow", "jaknazwacd"), QStringLiteral("1"));
         QCOMPARE(czytaj_ini_plik(plik(folder), "kolory", "zus_poddruk_mmrrrr"), QStringLiteral("0"));
+        QCOMPARE(czytaj_ini_plik(plik(folder), "opcje_wydrukow", "drukuj_kod_qr"), QStringLiteral("1"));
         QCOMPARE(czytaj_ini_plik(plik(folder), "kolory", "kolorfontnapiszus2_r"), QStringLiteral("1"));
         QCOMPARE(czytaj_ini_plik(plik(folder), "kolory", "kolorfontnapisPodatki4_b"), QStringLiteral("33"));
         QCOMPARE(czytaj_ini_plik(plik(folder), "kolory", "kolorfontlo1_r", "(none)"), QString());

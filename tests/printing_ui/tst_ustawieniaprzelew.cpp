@@ -85,6 +85,10 @@ private slots:
         QCOMPARE(kontrolka<QSpinBox>(okno, "pocztiloscznakow")->value(), 27);
         QVERIFY(kontrolka<QCheckBox>(okno, "zamieniajwielkie")->isChecked());
         QVERIFY(!kontrolka<QCheckBox>(okno, "font_bold")->isChecked());
+        auto* kodQr = kontrolka<QCheckBox>(okno, "drukuj_kod_qr_chbox");
+        QVERIFY(!kodQr->isChecked());
+        QCOMPARE(kodQr->text(), QStringLiteral("Drukuj kod QR"));
+        QVERIFY(kontrolka<QWidget>(okno, "ogolne_tab")->isAncestorOf(kodQr));
         QCOMPARE(probka(okno, "kolorTlo1"), QColor(245, 222, 221));
         QCOMPARE(probka(okno, "kolorLinie2"), QColor(115, 115, 115));
         QCOMPARE(probka(okno, "kolorFontNapisPodatki4"), QColor(202, 202, 202));
@@ -107,6 +111,7 @@ private slots:
         QTest::newRow("zus_poddruk_mmrrrr") << "zus_poddruk_mmrrrr" << "kolory" << "zus_poddruk_mmrrrr";
         QTest::newRow("zus_napis_zus") << "zus_napis_zus" << "opcje_wydrukow" << "zus_napis_zus";
         QTest::newRow("us_napis_podatki") << "us_napis_podatki" << "opcje_wydrukow" << "us_napis_podatki";
+        QTest::newRow("drukuj_kod_qr") << "drukuj_kod_qr_chbox" << "opcje_wydrukow" << "drukuj_kod_qr";
     }
     void kontrolki_i_klucze()
     {
@@ -120,7 +125,7 @@ private slots:
             plikowe.append({"marginesy", kMarginesy[i], QString::number(i + 2)});
         plikowe.append({"opcje_wydrukow", "pocztiloscznakow", "40"});
         for (const auto& [s, k] : {std::pair{"font", "bold"}, std::pair{"opcje_wydrukow", "pionowe_napisy"},
-                                   std::pair{"kolory", "zus_poddruk_mmrrrr"}})
+                                   std::pair{"kolory", "zus_poddruk_mmrrrr"}, std::pair{"opcje_wydrukow", "drukuj_kod_qr"}})
             plikowe.append({s, k, "1"});
         for (const auto& [s, k] : {std::pair{"opcje_wydrukow", "zamieniajwielkie"}, std::pair{"opcje_wydrukow", "zus_napis_zus"},
                                    std::pair{"opcje_wydrukow", "us_napis_podatki"}})

@@ -9,6 +9,7 @@
 #include "store/connection.h"
 #include "store/dataset.h"
 #include "store/reporter.h"
+#include "store/schema.h"
 
 #include <QRandomGenerator>
 #include <QSettings>
@@ -76,7 +77,7 @@ private slots:
         QCOMPARE(TGlAdoCn_mod::pathFromConnectionString(expected), folder.defaultDatabasePath());
         QSqlQuery q(cn.get_glCn());
         QVERIFY(q.exec(QStringLiteral("SELECT ver_nbint FROM tb_verdb")) && q.next());
-        QCOMPARE(q.value(0).toInt(), 46);
+        QCOMPARE(q.value(0).toInt(), schema::Version);
     }
 
     void settingsChoosePathAndProvider_data()

@@ -382,6 +382,8 @@ void TestCreatorFormularz::zus()
     const TPrzKth k1 = b.kontrahent(QStringLiteral("Alfa"));
     const TPrzKth k2 = b.kontrahent(QStringLiteral("Beta"));
     RecordingMessageService msg;
+    // The company's made-up account is not a valid number: saved after the question.
+    msg.setNextAnswer(true);
     ScriptedDialogRunner runner;
     runner.expect([&](QDialog& okno) {
         QVERIFY(aktywuj(okno));
@@ -418,7 +420,8 @@ void TestCreatorFormularz::zus()
     QCOMPARE(p.my_konto, f.Rachunek2);
     QCOMPARE(p.dost_nazwa, QStringLiteral("Zakład Ubezpieczeń Społecznych"));
     QCOMPARE(p.kwota_money, Money::fromUnits(10));
-    QVERIFY(msg.texts().isEmpty());
+    QCOMPARE(msg.texts(), QStringList{QStringLiteral("Numer rachunku wystawiającego jest błędny "
+                                                     "(To nie jest numer rachunku). Zapisać mimo to?")});
 }
 
 void TestCreatorFormularz::dekoduj_adres_data()

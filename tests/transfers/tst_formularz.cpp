@@ -12,12 +12,14 @@
 #include "store/dataset.h"
 #include "store/datawspolne.h"
 #include "transfers/formularz_frm.h"
+#include "transfers/formularz_zus_2018_frm.h"
 #include "ui/dialogrunner.h"
 #include "ui/kwotaedit.h"
 #include "ui/messageservice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -122,6 +124,11 @@ private slots:
     void nieudany_zapis_data();
     void nieudany_zapis();
     void brak_kalkulatora();
+    void bledny_rachunek_data();
+    void bledny_rachunek();
+    void podzielona_platnosc();
+    void podzielona_platnosc_bledy_data();
+    void podzielona_platnosc_bledy();
 };
 
 void TestFormularz::wydruk_data()
@@ -323,6 +330,9 @@ void TestFormularz::nowy_przelew()
 {
     QFETCH(bool, domyslna);
     Baza b;
+    RecordingMessageService msg;
+    // The made-up account numbers are saved as they are.
+    msg.setDefaultAnswer(true);
     b.firma(QStringLiteral("Inna"), QStringLiteral("99 9999"), false);
     const TPrzKth f = domyslna ? b.firma(QStringLiteral("Moja Firma"), QStringLiteral("22 2222"), true) : TPrzKth();
     Tformularz_frm okno(b.ctx);
@@ -347,6 +357,9 @@ void TestFormularz::nowy_przelew()
 void TestFormularz::wybor_z_list()
 {
     Baza b;
+    RecordingMessageService msg;
+    // The made-up account numbers are saved as they are.
+    msg.setDefaultAnswer(true);
     const TPrzKth k = b.kontrahent(QStringLiteral("Kowalski"), QStringLiteral("33 3333"));
     const TPrzKth f = b.firma(QStringLiteral("Nowak"), QStringLiteral("44 4444"), false);
     QStringList pytania;
@@ -623,6 +636,147 @@ void TestFormularz::brak_kalkulatora()
     QCOMPARE(msg.entries().size(), 1);
     QVERIFY(msg.lastText().startsWith(QStringLiteral("Nie znaleziono kalkulatora")));
     QVERIFY(okno.isVisible());
+}
+
+void TestFormularz::bledny_rachunek_data()
+{
+    QTest::addColumn<QString>("odbiorcy");
+    QTest::addColumn<QString>("wystawiajacego");
+    QTest::addColumn<bool>("wplata");
+    QTest::addColumn<bool>("tak");
+    QTest::addColumn<QString>("pytanie");
+    const QString dobry = QStringLiteral("61 1090 1014 0000 0712 1981 2874");
+    const QString zlaSuma = QStringLiteral("12 1020 1026 0000 1234 5678 9999");
+    QTest::newRow("both valid: no question") << dobry << dobry << false << false << "";
+    QTest::newRow("blank accounts: no question") << "" << "" << false << false << "";
+    QTest::newRow("bad recipient, No keeps the window")
+        << zlaSuma << dobry << false << false
+        << "Numer rachunku odbiorcy jest błędny (Błędna suma kontrolna). Zapisać mimo to?";
+    QTest::newRow("bad recipient, Yes saves")
+        << zlaSuma << dobry << false << true
+        << "Numer rachunku odbiorcy jest błędny (Błędna suma kontrolna). Zapisać mimo to?";
+    QTest::newRow("both bad: one question naming both")
+        << "61 1090 1014 0000 0712 1981 287" << zlaSuma << false << true
+        << "Numer rachunku odbiorcy jest błędny (Za mało cyfr: 25 z 26). "
+           "Numer rachunku wystawiającego jest błędny (Błędna suma kontrolna). Zapisać mimo to?";
+    QTest::newRow("cash deposit: the issuer field holds words")
+        << dobry << "sto złotych" << true << false << "";
+}
+
+// A wrong account number is saved only after one question whose default is No; a stored one
+// shows in the list (the list's own test).
+void TestFormularz::bledny_rachunek()
+{
+    QFETCH(QString, odbiorcy);
+    QFETCH(QString, wystawiajacego);
+    QFETCH(bool, wplata);
+    QFETCH(bool, tak);
+    QFETCH(QString, pytanie);
+    Baza b;
+    RecordingMessageService msg;
+    msg.setNextAnswer(tak);
+    Tformularz_frm okno(b.ctx);
+    okno.show();
+    wpisz(okno, "odbiorca_rachunek_edt", odbiorcy);
+    wpisz(okno, "wyst_rachunek_edt", wystawiajacego);
+    if (wplata)
+        klik(okno, "wplata_rbtn");
+    klik(okno, "zapisz_btn");
+    QCOMPARE(msg.texts(), pytanie.isEmpty() ? QStringList() : QStringList{pytanie});
+    if (!pytanie.isEmpty()) {
+        QVERIFY(msg.entries().constLast().question);
+        QVERIFY(msg.entries().constLast().domyslnieNie);
+    }
+    const bool zapisany = pytanie.isEmpty() || tak;
+    QCOMPARE(okno.isVisible(), !zapisany);
+    QCOMPARE(b.wiersze(QStringLiteral("kartoteka")), zapisany ? 1 : 0);
+    if (!zapisany) {
+        QCOMPARE(tekst(okno, "odbiorca_rachunek_edt"), odbiorcy);
+        QCOMPARE(okno.get_sel_przelew().nr_id, 0);
+    }
+}
+
+// The split-payment box: NIP proposed from the picked contractor, the fields saved and shown
+// again, the ZUS 2018 window without it.
+void TestFormularz::podzielona_platnosc()
+{
+    Baza b;
+    TPrzKth k = b.kontrahent(QStringLiteral("Hurtownia"), QStringLiteral("61 1090 1014 0000 0712 1981 2874"));
+    k.nip = QStringLiteral("783-191-63-66");
+    QVERIFY(b.dw->save_przkth_data(k));
+    b.ctx.okna.wybierz_kontrahenta = [&](QWidget*, const QString&) -> std::optional<TPrzKth> { return k; };
+    RecordingMessageService msg;
+    TPrzelew zapisany;
+    {
+        Tformularz_frm okno(b.ctx);
+        okno.show();
+        QVERIFY(!pole<QGroupBox>(okno, "mpp_grp")->isChecked());
+        klik(okno, "lista_kth_btn");
+        pole<QGroupBox>(okno, "mpp_grp")->setChecked(true);
+        QCOMPARE(tekst(okno, "mpp_nip_edt"), QStringLiteral("783-191-63-66"));
+        pole<KwotaEdit>(okno, "kwota_edt")->setValue(Money::fromUnits(18450));
+        pole<KwotaEdit>(okno, "mpp_kwota_vat_edt")->setValue(Money::fromUnits(3450));
+        wpisz(okno, "mpp_nr_faktury_edt", QStringLiteral("FV 7/12/2026"));
+        wpisz(okno, "tytulem_edt", QStringLiteral("Towar"));
+        klik(okno, "zapisz_btn");
+        QVERIFY2(!okno.isVisible(), qPrintable(msg.texts().join(u'|')));
+        zapisany = b.dw->get_przelew_for_id(okno.get_sel_przelew().nr_id);
+    }
+    QCOMPARE(zapisany.mpp, 1);
+    QCOMPARE(zapisany.mpp_kwota_vat, Money::fromUnits(3450));
+    QCOMPARE(zapisany.mpp_nip, QStringLiteral("783-191-63-66"));
+    QCOMPARE(zapisany.mpp_nr_faktury, QStringLiteral("FV 7/12/2026"));
+
+    Tformularz_frm znowu(b.ctx);
+    znowu.set_przelew_data(zapisany);
+    znowu.show();
+    QVERIFY(pole<QGroupBox>(znowu, "mpp_grp")->isChecked());
+    QCOMPARE(pole<KwotaEdit>(znowu, "mpp_kwota_vat_edt")->value(), Money::fromUnits(3450));
+    QCOMPARE(tekst(znowu, "mpp_nr_faktury_edt"), QStringLiteral("FV 7/12/2026"));
+    // Unticked, nothing of it stays.
+    pole<QGroupBox>(znowu, "mpp_grp")->setChecked(false);
+    klik(znowu, "zapisz_btn");
+    const TPrzelew zwykly = b.dw->get_przelew_for_id(zapisany.nr_id);
+    QCOMPARE(zwykly.mpp, 0);
+    QCOMPARE(zwykly.mpp_nip, QString());
+    QCOMPARE(zwykly.mpp_kwota_vat, Money());
+
+    Tformularz_zus_2018_frm zus(b.ctx);
+    zus.show();
+    QVERIFY(pole<QGroupBox>(zus, "mpp_grp")->isHidden());
+}
+
+void TestFormularz::podzielona_platnosc_bledy_data()
+{
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("nip");
+    QTest::addColumn<QString>("faktura");
+    QTest::addColumn<QString>("komunikat");
+    QTest::newRow("VAT above the amount") << "100,01" << "7831916366" << "F1"
+                                          << "Kwota VAT (100,01) nie może być większa od kwoty przelewu (100,00).";
+    QTest::newRow("NIP check digit") << "23" << "7831916367" << "F1" << "NIP sprzedawcy: Błędna cyfra kontrolna NIP.";
+    QTest::newRow("no invoice") << "23" << "7831916366" << "" << "Podaj numer faktury.";
+}
+
+void TestFormularz::podzielona_platnosc_bledy()
+{
+    QFETCH(QString, vat);
+    QFETCH(QString, nip);
+    QFETCH(QString, faktura);
+    QFETCH(QString, komunikat);
+    Baza b;
+    RecordingMessageService msg;
+    Tformularz_frm okno(b.ctx);
+    okno.show();
+    pole<QGroupBox>(okno, "mpp_grp")->setChecked(true);
+    pole<KwotaEdit>(okno, "kwota_edt")->setValue(Money::fromUnits(100));
+    pole<KwotaEdit>(okno, "mpp_kwota_vat_edt")->setValue(*Money::parse(vat));
+    wpisz(okno, "mpp_nip_edt", nip);
+    wpisz(okno, "mpp_nr_faktury_edt", faktura);
+    klik(okno, "zapisz_btn");
+    QCOMPARE(msg.texts(), QStringList{komunikat});
+    QVERIFY(okno.isVisible());
+    QCOMPARE(b.wiersze(QStringLiteral("kartoteka")), 0);
 }
 
 BLANKOR_TEST_MAIN(TestFormularz)

@@ -231,6 +231,9 @@ void TestFormularzPodatki::zapis_i_odczyt()
     QFETCH(QString, kodOkresu);
     QFETCH(QString, kodId);
     Baza b;
+    RecordingMessageService msg;
+    // The made-up account numbers are saved as they are.
+    msg.setDefaultAnswer(true);
     for (const char* s : {"VAT-7", "CIT-8", "PIT-4R"}) {
         TSymbolFormularzaUs sym;
         sym.symbol = QString::fromLatin1(s);
@@ -337,6 +340,9 @@ void TestFormularzPodatki::zapis_i_odczyt()
 void TestFormularzPodatki::wybor_z_list()
 {
     Baza b;
+    RecordingMessageService msg;
+    // The made-up account numbers are saved as they are.
+    msg.setDefaultAnswer(true);
     const TPrzKth urzad = b.strona(QStringLiteral("US Radom"), QStringLiteral("33 3333"), TdataWspolne::RachunkiKontrahentow);
     const TPrzKth firma = b.firma(QStringLiteral("Nowak"));
     QStringList pytania;

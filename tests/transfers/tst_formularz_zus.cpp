@@ -230,6 +230,9 @@ void TestFormularzZus::nowy()
 {
     QFETCH(bool, domyslna);
     Baza b;
+    RecordingMessageService msg;
+    // The made-up account numbers are saved as they are.
+    msg.setDefaultAnswer(true);
     b.firma(QStringLiteral("Inna"), false, true);
     const TPrzKth f = domyslna ? b.firma(QStringLiteral("Moja"), true, true) : TPrzKth();
     Tformularz_zus_frm okno(b.ctx);
@@ -668,6 +671,8 @@ void TestFormularzZus::zus2018_nowy()
     const TRachBank zus = b.dw->get_rachbank_domyslny(f.ID1, 1, TdataWspolne::RachunkiFirm);
     QCOMPARE(zus.rach_id != 0, kontaZus);
     RecordingMessageService msg;
+    // The made-up account numbers are saved as they are.
+    msg.setDefaultAnswer(true);
     Tformularz_zus_2018_frm okno(b.ctx);
     okno.show();
     QCOMPARE(okno.windowTitle(), QStringLiteral("Przelew / Wpłata ZUS 2018"));
@@ -691,7 +696,7 @@ void TestFormularzZus::zus2018_nowy()
         QCOMPARE(tekst(okno, "odbiorca_nazwa_edt"), QString());
 
     klik(okno, "do_cyklicznych_btn");
-    QCOMPARE(msg.texts(), QStringList{QStringLiteral("Przelew został dodany do cyklicznych")});
+    QCOMPARE(msg.texts().constLast(), QStringLiteral("Przelew został dodany do cyklicznych"));
     const TPrzelew p = b.dw->get_przelew_for_id(okno.get_sel_przelew().nr_id);
     QCOMPARE(p.rodzaj_przelewu, 3);
     QCOMPARE(p.cykliczne, 1);
@@ -707,6 +712,9 @@ void TestFormularzZus::zus2018_nowy()
 void TestFormularzZus::zus2018_lista()
 {
     Baza b;
+    RecordingMessageService msg;
+    // The made-up account numbers are saved as they are.
+    msg.setDefaultAnswer(true);
     const TPrzKth f = b.firma(QStringLiteral("Moja"), false, true);
     const TRachBank inne = b.konto(f.ID1, QStringLiteral("Moja ZUS 2"), 1, 0);
     QList<QList<int>> pytania;
@@ -760,6 +768,9 @@ void TestFormularzZus::zus2018_zapisany()
     QFETCH(QString, konto);
     QFETCH(QString, oczekiwane);
     Baza b;
+    RecordingMessageService msg;
+    // The made-up account numbers are saved as they are.
+    msg.setDefaultAnswer(true);
     const TPrzKth f = b.firma(QStringLiteral("Moja"), true, true);
     QList<TRachBank> zus;
     QVERIFY(b.dw->get_rachbank_where(zus, QStringLiteral("WHERE rach_zus = 1 ORDER BY rach_id"),

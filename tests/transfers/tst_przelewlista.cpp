@@ -138,6 +138,7 @@ private slots:
     void klonowanie_data();
     void klonowanie();
     void znaczniki();
+    void bledne_rachunki_i_mpp();
     void przekazanie_wierszy();
     void akcja_startowa_data();
     void akcja_startowa();
@@ -542,6 +543,66 @@ void TestPrzelewLista::znaczniki()
     kontrolka<QPushButton>(&okno, QStringLiteral("btnSzukajZnacznika"))->click();
     QCOMPARE(widoczne(okno), f.ids({QStringLiteral("Kowalczyk"), QStringLiteral("Nowak")}));
     QVERIFY(f.m.reporter.statements.isEmpty());
+}
+
+// Stored transfers with a wrong account carry a mark with the reason; split payments say so
+// in the title column; a clone keeps the split-payment fields.
+void TestPrzelewLista::bledne_rachunki_i_mpp()
+{
+    Fixture f;
+    const QString dobry = QStringLiteral("61 1090 1014 0000 0712 1981 2874");
+    const QString zly = QStringLiteral("12 1020 1026 0000 1234 5678 9999");
+    const struct {
+        const char* nazwa;
+        QString odbiorcy, wystawcy;
+        int p_w;
+        const char* podpowiedz;
+    } przypadki[] = {
+        {"Kowalski i S'ka", dobry, dobry, 0, ""},
+        {"Nowak", zly, dobry, 0, "Błędny numer rachunku odbiorcy"},
+        {"Łukasiewicz", dobry, zly, 0, "Błędny numer rachunku wystawiającego"},
+        {"Żabka sklep", zly, QStringLiteral("61 1090"), 0,
+         "Błędny numer rachunku odbiorcy\nBłędny numer rachunku wystawiającego"},
+        {"Kowalczyk", QString(), QString(), 0, ""},
+        {"100% Procent", dobry, QStringLiteral("sto złotych"), 1, ""},
+    };
+    for (const auto& c : przypadki) {
+        TPrzelew p = f.m.dw->get_przelew_for_id(f.id.value(QString::fromUtf8(c.nazwa)));
+        p.dost_konto = c.odbiorcy;
+        p.my_konto = c.wystawcy;
+        p.p_w = c.p_w;
+        if (p.dost_nazwa == u"Kowalski i S'ka") {
+            p.mpp = 1;
+            p.mpp_kwota_vat = Money::fromUnits(18);
+            p.mpp_nip = QStringLiteral("7831916366");
+            p.mpp_nr_faktury = QStringLiteral("FV 1");
+        }
+        QVERIFY(f.m.dw->save_przelew_data(p));
+    }
+    TPrzelewListMaster_frm okno(f.m.ctx);
+    pokazWszystkie(okno);
+    const PrzelewListaModel* m = okno.model();
+    for (const auto& c : przypadki) {
+        const int w = m->wiersz_dla_nr_id(f.id.value(QString::fromUtf8(c.nazwa)));
+        QVERIFY(w >= 0);
+        const QModelIndex i = m->index(w, Kol::Kontrahent);
+        QCOMPARE(m->data(i, Qt::ToolTipRole).toString(), QString::fromUtf8(c.podpowiedz));
+        QCOMPARE(m->data(i, Qt::DecorationRole).isNull(), QString::fromUtf8(c.podpowiedz).isEmpty());
+    }
+    const int kowalski = m->wiersz_dla_nr_id(f.id.value(QStringLiteral("Kowalski i S'ka")));
+    QCOMPARE(m->data(m->index(kowalski, Kol::Tytulem)).toString(), QStringLiteral("MPP: Faktura 1"));
+    QCOMPARE(m->data(m->index(kowalski, Kol::Tytulem), Qt::ToolTipRole).toString(),
+             QStringLiteral("Podzielona płatność (MPP)"));
+
+    ScriptedDialogRunner runner;
+    runner.expect([&](QDialog& d) { kontrolka<QPushButton>(&d, QStringLiteral("btnZapisz"))->click(); });
+    zaznacz(okno, f.ids({QStringLiteral("Kowalski i S'ka")}));
+    kontrolka<QPushButton>(&okno, QStringLiteral("btnKlonuj"))->click();
+    const TPrzelew klon = f.m.dw->get_przelew_for_id(f.id.value(QStringLiteral("100% Procent")) + 1);
+    QCOMPARE(klon.mpp, 1);
+    QCOMPARE(klon.mpp_kwota_vat, Money::fromUnits(18));
+    QCOMPARE(klon.mpp_nip, QStringLiteral("7831916366"));
+    QCOMPARE(klon.mpp_nr_faktury, QStringLiteral("FV 1"));
 }
 
 void TestPrzelewLista::przekazanie_wierszy()
