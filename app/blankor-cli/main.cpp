@@ -1,7 +1,10 @@
-// blankor-cli: Blankor's bank export, printing and transfer list for scripts and scheduled
-// jobs. It works on the program folder of Blankor (by default the folder of this executable),
+// blankor-cli: Blankor's bank export, printing, transfer list and VAT white list for scripts and
+// scheduled jobs. It works on the program folder of Blankor (by default the folder of this executable),
 // with its settings and database, and writes nothing to the database. Messages go to standard
 // error in Polish; any failure gives a non-zero exit status.
+#include "bialalista/bialalista.h"
+#include "bialalista/generator.h"
+#include "bialalista/import.h"
 #include "domain/inifile.h"
 #include "domain/programfolder.h"
 #include "domain/texthelpers.h"
@@ -25,6 +28,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <optional>
 
 namespace {
@@ -74,11 +78,29 @@ Polecenia:
              --wyjscie PLIK.pdf (wymagane).
   list     wypisuje przelewy z zakresu dat (--od, --do; domyślnie dziś) jako tekst
            rozdzielany tabulatorami, z wierszem nagłówka.
+  whitelist-import PLIK
+           wczytuje plik białej listy podatników VAT (archiwum .7z z jednym plikiem JSON
+           albo sam plik .json) do katalogu data programu. Plik starszego dnia nie
+           zastępuje nowszej listy; uszkodzony plik zostawia dotychczasową listę.
+           Wypisuje datę listy i liczby skrótów.
+  whitelist-check --nip NIP --rachunek RACHUNEK [--data DATA] [--max-wiek DNI]
+           sprawdza na wczytanej białej liście, czy rachunek należy do podatnika o tym
+           NIP. Wypisuje "na liście", "nie ma na liście" albo "brak danych" z datą listy
+           i powodem. --data - data przelewu (domyślnie dzisiejsza); lista starsza od niej
+           o więcej niż --max-wiek dni (domyślnie 1) daje "brak danych".
+           Kody wyjścia: 0 - na liście, 1 - nie ma na liście, 2 - brak danych,
+           3 - złe wywołanie.
+  whitelist-generate PLIK --data RRRRMMDD --czynne N --zwolnione N
+             [--maska MASKA]... [--znany NIP:RACHUNEK[:czynny|zwolniony|wirtualny]]...
+           tworzy przykładowy plik białej listy (do prób i testów): losowe skróty
+           i prawdziwe skróty podanych rachunków (wirtualny - przez pierwszą pasującą
+           maskę). PLIK.7z - archiwum 7z, inaczej plik JSON.
 
 Przelewy z zakresu dat to przelewy (bez cyklicznych) z datą od --od do --do włącznie,
 w kolejności dat. Daty w postaci RRRR-MM-DD.
 
-Kody wyjścia: 0 - wykonano, 1 - błąd, 2 - złe wywołanie, 3 - brak danych do wykonania.
+Kody wyjścia (poza whitelist-check): 0 - wykonano, 1 - błąd, 2 - złe wywołanie,
+3 - brak danych do wykonania.
 )";
 
 struct Wywolanie {
@@ -399,6 +421,122 @@ int polecenie_print(Baza& baza, const QCommandLineParser& parser)
     return Ok;
 }
 
+// whitelist-check's own exit statuses: scripts branch on the answer.
+namespace KodSprawdzenia {
+constexpr int NaLiscie = 0;
+constexpr int NieMaNaLiscie = 1;
+constexpr int BrakDanych = 2;
+constexpr int ZleWywolanie = 3;
+} // namespace KodSprawdzenia
+
+int polecenie_whitelist_import(const ProgramFolder& folder, const QString& plik)
+{
+    // A percentage on a terminal only, so scripts get clean output.
+    const bool terminal = isatty(fileno(stderr));
+    int ostatni = -1;
+    const auto w = importuj_biala_liste(plik, folder, [&](qint64 zrobione, qint64 razem) {
+        const int procent = razem > 0 ? int(zrobione * 100 / razem) : 0;
+        if (terminal && procent != ostatni) {
+            std::fprintf(stderr, "\r%3d%%", procent);
+            ostatni = procent;
+        }
+        return true;
+    });
+    if (terminal)
+        std::fputs("\r    \r", stderr);
+    if (!w.ok()) {
+        blad(w.blad);
+        return Blad;
+    }
+    wypisz(QStringLiteral("Wczytano białą listę z dnia %1\nskrotyPodatnikowCzynnych: %2\nskrotyPodatnikowZwolnionych: %3\n"
+                          "maski: %4\n")
+               .arg(w.data.toString(QStringLiteral("yyyy-MM-dd")))
+               .arg(w.czynne)
+               .arg(w.zwolnione)
+               .arg(w.maski));
+    return Ok;
+}
+
+int polecenie_whitelist_check(const ProgramFolder& folder, const QCommandLineParser& parser)
+{
+    if (!parser.isSet(QStringLiteral("nip")) || !parser.isSet(QStringLiteral("rachunek"))) {
+        blad(QStringLiteral("Podaj NIP (--nip) i rachunek (--rachunek)"));
+        return KodSprawdzenia::ZleWywolanie;
+    }
+    QString powod;
+    const auto data = data_opcji(parser, QStringLiteral("data"), &powod);
+    if (!data) {
+        blad(powod);
+        return KodSprawdzenia::ZleWywolanie;
+    }
+    int maxWiek = 1;
+    if (parser.isSet(QStringLiteral("max-wiek"))) {
+        bool ok = false;
+        maxWiek = parser.value(QStringLiteral("max-wiek")).trimmed().toInt(&ok);
+        if (!ok || maxWiek < 0) {
+            blad(QStringLiteral("Błędna liczba dni w opcji --max-wiek: %1").arg(parser.value(QStringLiteral("max-wiek"))));
+            return KodSprawdzenia::ZleWywolanie;
+        }
+    }
+    const SprawdzenieBialejListy w = sprawdz_na_bialej_liscie(folder, parser.value(QStringLiteral("nip")),
+                                                               parser.value(QStringLiteral("rachunek")), *data, maxWiek);
+    wypisz(w.opis() + u'\n');
+    switch (w.stan) {
+    case SprawdzenieBialejListy::Stan::NaLiscie:
+        return KodSprawdzenia::NaLiscie;
+    case SprawdzenieBialejListy::Stan::NieMaNaLiscie:
+        return KodSprawdzenia::NieMaNaLiscie;
+    case SprawdzenieBialejListy::Stan::BrakDanych:
+        break;
+    }
+    return KodSprawdzenia::BrakDanych;
+}
+
+int polecenie_whitelist_generate(const QString& plik, const QCommandLineParser& parser)
+{
+    const QString tekstDaty = parser.value(QStringLiteral("data")).trimmed();
+    QDate data = QDate::fromString(tekstDaty, QStringLiteral("yyyyMMdd"));
+    if (!data.isValid())
+        data = QDate::fromString(tekstDaty, QStringLiteral("yyyy-MM-dd"));
+    if (!data.isValid()) {
+        blad(QStringLiteral("Podaj datę listy (--data RRRRMMDD)"));
+        return ZleWywolanie;
+    }
+    qint64 liczby[2] = {};
+    const QString nazwy[2] = {QStringLiteral("czynne"), QStringLiteral("zwolnione")};
+    for (int i = 0; i < 2; ++i) {
+        bool ok = !parser.isSet(nazwy[i]);
+        if (!ok)
+            liczby[i] = parser.value(nazwy[i]).trimmed().toLongLong(&ok);
+        if (!ok || liczby[i] < 0) {
+            blad(QStringLiteral("Błędna liczba w opcji --%1: %2").arg(nazwy[i], parser.value(nazwy[i])));
+            return ZleWywolanie;
+        }
+    }
+    QList<ZnanyWpisBialejListy> znane;
+    for (const QString& z : parser.values(QStringLiteral("znany"))) {
+        const QStringList czesci = z.split(u':');
+        const QString rodzaj = czesci.value(2, QStringLiteral("czynny")).trimmed().toLower();
+        if (czesci.size() < 2 || czesci.size() > 3 || !QStringList{"czynny", "zwolniony", "wirtualny"}.contains(rodzaj)) {
+            blad(QStringLiteral("Błędna opcja --znany %1 (potrzebne NIP:RACHUNEK[:czynny|zwolniony|wirtualny])").arg(z));
+            return ZleWywolanie;
+        }
+        znane << ZnanyWpisBialejListy{czesci.at(0), czesci.at(1),
+                                      rodzaj == u"zwolniony"   ? RodzajWpisu::Zwolniony
+                                      : rodzaj == u"wirtualny" ? RodzajWpisu::Wirtualny
+                                                               : RodzajWpisu::Czynny};
+    }
+    const auto format = plik.endsWith(QStringLiteral(".7z"), Qt::CaseInsensitive) ? FormatPlikuBialejListy::Archiwum7z
+                                                                                   : FormatPlikuBialejListy::Json;
+    QString powod;
+    if (!generuj_plik_bialej_listy(plik, data, liczby[0], liczby[1], parser.values(QStringLiteral("maska")), znane, format, &powod)) {
+        blad(powod);
+        return Blad;
+    }
+    wypisz(QDir::toNativeSeparators(plik) + u'\n');
+    return Ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -422,7 +560,7 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Eksport, wydruki i lista przelewów programu Blankor"));
+    parser.setApplicationDescription(QStringLiteral("Eksport, wydruki, lista przelewów i biała lista programu Blankor"));
     const QCommandLineOption pomoc({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ta pomoc."));
     parser.addOption(pomoc);
     parser.addOptions({
@@ -438,12 +576,25 @@ int main(int argc, char* argv[])
         {QStringLiteral("rodzaj"), QStringLiteral("Rodzaj wydruku (1-9)."), QStringLiteral("N")},
         {QStringLiteral("raport"), QStringLiteral("Wydruk: nazwa albo pozycja od 1."), QStringLiteral("RAPORT")},
         {QStringLiteral("kontrahent"), QStringLiteral("Numery kontrahentów (ID1)."), QStringLiteral("ID")},
+        {QStringLiteral("nip"), QStringLiteral("Biała lista: NIP odbiorcy."), QStringLiteral("NIP")},
+        {QStringLiteral("rachunek"), QStringLiteral("Biała lista: rachunek odbiorcy."), QStringLiteral("RACHUNEK")},
+        {QStringLiteral("max-wiek"), QStringLiteral("Biała lista: o ile dni lista może być starsza od przelewu."), QStringLiteral("DNI")},
+        {QStringLiteral("czynne"), QStringLiteral("Przykładowa lista: liczba skrótów podatników czynnych."), QStringLiteral("N")},
+        {QStringLiteral("zwolnione"), QStringLiteral("Przykładowa lista: liczba skrótów podatników zwolnionych."), QStringLiteral("N")},
+        {QStringLiteral("maska"), QStringLiteral("Przykładowa lista: maska rachunków wirtualnych."), QStringLiteral("MASKA")},
+        {QStringLiteral("znany"), QStringLiteral("Przykładowa lista: wpis NIP:RACHUNEK[:rodzaj]."), QStringLiteral("WPIS")},
     });
-    parser.addPositionalArgument(QStringLiteral("polecenie"), QStringLiteral("export, print albo list"));
+    parser.addPositionalArgument(QStringLiteral("polecenie"),
+                                 QStringLiteral("export, print, list, whitelist-import, whitelist-check albo whitelist-generate"));
 
+    QString pierwsze;
+    for (int i = 1; i < argc && pierwsze.isEmpty(); ++i)
+        if (argv[i][0] != '-')
+            pierwsze = QString::fromLocal8Bit(argv[i]);
+    const int zleWywolanie = pierwsze == u"whitelist-check" ? KodSprawdzenia::ZleWywolanie : ZleWywolanie;
     if (!parser.parse(QCoreApplication::arguments())) {
         blad(parser.errorText() + QStringLiteral("\nblankor-cli --help pokazuje pomoc."));
-        return ZleWywolanie;
+        return zleWywolanie;
     }
     if (parser.isSet(pomoc)) {
         wypisz(QString::fromUtf8(Pomoc) + u'\n' + parser.helpText().section(u'\n', 2));
@@ -451,19 +602,34 @@ int main(int argc, char* argv[])
     }
     const QStringList pozycyjne = parser.positionalArguments();
     const QString polecenie = pozycyjne.value(0);
-    if (pozycyjne.size() != 1 || !QStringList{"export", "print", "list"}.contains(polecenie)) {
-        blad(pozycyjne.isEmpty() ? QStringLiteral("Podaj polecenie: export, print albo list.")
-                                 : QStringLiteral("Nieznane polecenie: %1").arg(pozycyjne.join(u' ')));
-        blad(QStringLiteral("blankor-cli --help pokazuje pomoc."));
+    // The white-list commands work on their own file in the data folder, without the database.
+    const bool zPlikiem = polecenie == u"whitelist-import" || polecenie == u"whitelist-generate";
+    if (zPlikiem && pozycyjne.size() != 2) {
+        blad(QStringLiteral("Podaj jeden plik: blankor-cli %1 PLIK").arg(polecenie));
         return ZleWywolanie;
     }
+    if (!zPlikiem
+        && (pozycyjne.size() != 1 || !QStringList{"export", "print", "list", "whitelist-check"}.contains(polecenie))) {
+        blad(pozycyjne.isEmpty() ? QStringLiteral("Podaj polecenie: export, print, list, whitelist-import, whitelist-check "
+                                                  "albo whitelist-generate.")
+                                 : QStringLiteral("Nieznane polecenie: %1").arg(pozycyjne.join(u' ')));
+        blad(QStringLiteral("blankor-cli --help pokazuje pomoc."));
+        return zleWywolanie;
+    }
+    const ProgramFolder folder = parser.isSet(QStringLiteral("katalog")) ? ProgramFolder(parser.value(QStringLiteral("katalog")))
+                                                                         : ProgramFolder::ofExecutable();
+    if (polecenie == u"whitelist-import")
+        return polecenie_whitelist_import(folder, pozycyjne.at(1));
+    if (polecenie == u"whitelist-check")
+        return polecenie_whitelist_check(folder, parser);
+    if (polecenie == u"whitelist-generate")
+        return polecenie_whitelist_generate(pozycyjne.at(1), parser);
     if (parser.isSet(QStringLiteral("data")) && parser.isSet(QStringLiteral("data-wystawienia"))) {
         blad(QStringLiteral("Opcji --data nie łączy się z --data-wystawienia"));
         return ZleWywolanie;
     }
 
-    Baza baza(parser.isSet(QStringLiteral("katalog")) ? ProgramFolder(parser.value(QStringLiteral("katalog")))
-                                                      : ProgramFolder::ofExecutable());
+    Baza baza(folder);
     if (!baza.otworz(parser.value(QStringLiteral("login"))))
         return Blad;
     if (polecenie == u"export")

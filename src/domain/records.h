@@ -80,6 +80,12 @@ struct TPrzelew {
     Money mpp_kwota_vat;
     QString mpp_nip;
     QString mpp_nr_faktury;
+    // The VAT white list's answer when the transfer was saved: 0 not asked, 1 on the list, 2 not
+    // on it, 3 no data; what it rested on (list date or the online service); the service's
+    // request id, the proof a business keeps.
+    int wl_stan = 0;
+    QString wl_opis;
+    QString wl_request_id;
     // Print-only from here to drukuj_date.
     QString my_konto_na_wydruk;
     QString dost_konto_na_wydruk;

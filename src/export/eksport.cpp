@@ -1,5 +1,6 @@
 #include "eksport.h"
 
+#include "bialalista/ocena.h"
 #include "domain/exportfile.h"
 #include "domain/inifile.h"
 #include "domain/nrb.h"
@@ -315,6 +316,14 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
     }
     const QList<TPrzelew>& lista = pominiete.isEmpty() ? przelewy : bezMpp;
 
+    // Transfers at the white list's threshold whose account was off the list when saved (split
+    // payments are exempt); they are written all the same, the user having been asked.
+    QStringList pozaLista;
+    const Money prog = czytaj_ustawienia_bialej_listy(folder).prog;
+    for (const TPrzelew& p : lista)
+        if (p.wl_stan == 2 && !p.mpp && p.rodzaj_przelewu == 0 && p.kwota_money >= prog)
+            pozaLista << bieg.komunikat(p, QStringLiteral(" - rachunek odbiorcy poza białą listą VAT (") + p.wl_opis + u')');
+
     const int maks = maks_w_pliku(profil);
     const qsizetype ileLinii = lista.size();
     const int czesci = maks > 0 && ileLinii > maks ? int((ileLinii + maks - 1) / maks) : 1;
@@ -392,8 +401,8 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
             porcja->bajty = QByteArray();
     }
     drugi.reset();
-    // The account checks first, then what was left out, then the writers' own messages.
-    wynik.komunikaty << pominiete << komunikatyWriterow;
+    // The account checks first, then the white list, what was left out, the writers' own messages.
+    wynik.komunikaty << pozaLista << pominiete << komunikatyWriterow;
     if (!wynik.blad.isEmpty())
         return wynik;
     for (std::size_t c = 0; c < pliki.size(); ++c) {

@@ -146,6 +146,8 @@ void Tmain_frm::buduj_menu()
           [this] { otworz(Okno::Uzytkownicy); });
     dodaj(ustawienia, QStringLiteral("Bazadanych1"), QStringLiteral("Baza danych"),
           [this] { otworz(Okno::BazaDanych); });
+    dodaj(ustawienia, QStringLiteral("BialaLista1"), QStringLiteral("Biała lista VAT"),
+          [this] { otworz(Okno::BialaLista); });
 
     QAction* archiwizacja = bar->addAction(QStringLiteral("Archiwizacja"));
     archiwizacja->setObjectName(QStringLiteral("Archiwizacja1"));

@@ -13,6 +13,7 @@
 #include "parties/slowniki.h"
 #include "printing_ui/drukuj_frm.h"
 #include "printing_ui/ustawieniaprzelew_frm.h"
+#include "transfers/bialalista_frm.h"
 #include "transfers/creatorformularz_frm.h"
 #include "transfers/creatorformularz_zus_frm.h"
 #include "transfers/formularz_frm.h"
@@ -97,6 +98,10 @@ WindowOpeners okna_programu(AppContext& ctx)
     w.set(Okno::UstawieniaPrzelew, [&ctx](QWidget* owner, int) { ustawienia_przelewu(ctx, owner); });
     w.set(Okno::BazaDanych, [&ctx](QWidget* owner, int) {
         TfrmBazaDanych okno(ctx.folder, owner);
+        DialogRunner::exec(okno);
+    });
+    w.set(Okno::BialaLista, [&ctx](QWidget* owner, int) {
+        TfrmBialaLista okno(ctx, owner);
         DialogRunner::exec(okno);
     });
     w.set(Okno::OProgramie, [&ctx](QWidget* owner, int) {

@@ -17,6 +17,7 @@ enum class Okno {
     UstawieniaPrzelew,   // print settings
     Ustawienia,          // document numbering
     BazaDanych,
+    BialaLista,          // the VAT white list: reading the day's file, the check's settings
     Uzytkownicy,
     Archiwum,
     OProgramie,

@@ -72,6 +72,9 @@ const Cols<TPrzelew>& kartoteka()
         {"mpp_kwota_vat", &R::mpp_kwota_vat},
         {"mpp_nip", &R::mpp_nip},
         {"mpp_nr_faktury", &R::mpp_nr_faktury},
+        {"wl_stan", &R::wl_stan},
+        {"wl_opis", &R::wl_opis},
+        {"wl_request_id", &R::wl_request_id},
     };
     return cols;
 }

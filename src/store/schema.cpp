@@ -59,7 +59,7 @@ Table kartoteka()
              text("my_adres_miejscowosc", 100), byte("rozliczony"), money("kwota_rozliczenia"), integer("znacznik"),
              dateTime("data_dodania"), dateTime("data_edycji"), text("edytowal", 40), text("dodal", 40),
              text("zus_nrdecyzji"), byte("mpp"), money("mpp_kwota_vat"), text("mpp_nip", 20),
-             text("mpp_nr_faktury", 50)}};
+             text("mpp_nr_faktury", 50), byte("wl_stan"), text("wl_opis", 200), text("wl_request_id", 100)}};
 }
 
 Table kontrach()

@@ -1,4 +1,4 @@
-// The database schema of version 47 as data: every table, column, type, width and key, and
+// The database schema of version 48 as data: every table, column, type, width and key, and
 // the rows a new database holds. This is the one place where the Access column types map to
 // the engine's types; the upgrade translates its Access DDL through accessTypeToEngine.
 //
@@ -22,7 +22,7 @@ class QSqlDatabase;
 
 namespace schema {
 
-constexpr int Version = 47;
+constexpr int Version = 48;
 
 enum class ColumnType { Integer, Byte, Money, Number, Date, DateTime, Text, Memo };
 
@@ -43,7 +43,7 @@ struct Table {
     const Column* column(const QString& name) const;
 };
 
-// The 28 tables of version 47, columns in the order of the program's insert statements.
+// The 28 tables of version 48, columns in the order of the program's insert statements.
 const QList<Table>& tables();
 const Table* table(const QString& name);
 
@@ -54,12 +54,12 @@ QString engineType(ColumnType type);
 QString accessTypeToEngine(const QString& accessType);
 
 QString createTableStatement(const Table& table);
-// Creates every table of version 47 in an empty database.
+// Creates every table of version 48 in an empty database.
 bool createSchema(QSqlDatabase& db, QString* error = nullptr);
 // The rows a new database holds (version row, Admin, markers, ZUS accounts, VAT rates,
 // document kinds, the seller row and the root of the contractor groups).
 bool insertInitialRows(QSqlDatabase& db, QString* error = nullptr);
-// Writes a new database file of version 47 with its initial rows; fails if the file exists.
+// Writes a new database file of version 48 with its initial rows; fails if the file exists.
 bool createEmptyDatabase(const QString& path, QString* error = nullptr);
 
 // What a database actually holds, for comparing an upgraded file with a new one.
@@ -74,7 +74,7 @@ struct TableInfo {
 };
 // User tables of an open database, by name; columns in table order.
 QList<TableInfo> describeDatabase(const QSqlDatabase& db);
-// The same description for the schema of version 47.
+// The same description for the schema of version 48.
 QList<TableInfo> describeSchema();
 // Human-readable differences (missing or extra tables and columns, other types or keys),
 // names compared without regard to case and column order ignored; empty when they match.

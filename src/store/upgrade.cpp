@@ -387,6 +387,14 @@ bool SchemaUpgrade::runStep(int n)
                           {{QStringLiteral("mpp"), 0}, {QStringLiteral("mpp_kwota_vat"), 0},
                            {QStringLiteral("mpp_nip"), Empty}, {QStringLiteral("mpp_nr_faktury"), Empty}});
         break;
+    case 48:
+        // The VAT white list's answer kept with the transfer.
+        addColumnsAndFill(QStringLiteral("kartoteka"),
+                          {QStringLiteral(" [wl_stan]  integer1  null"), QStringLiteral(" [wl_opis]  text(200)  "),
+                           QStringLiteral(" [wl_request_id]  text(100)  ")},
+                          {{QStringLiteral("wl_stan"), 0}, {QStringLiteral("wl_opis"), Empty},
+                           {QStringLiteral("wl_request_id"), Empty}});
+        break;
     default:
         break;
     }

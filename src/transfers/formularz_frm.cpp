@@ -1,5 +1,7 @@
 #include "transfers/formularz_frm.h"
 
+#include "bialalista/bialalista.h"
+#include "bialalista/ocena.h"
 #include "domain/inifile.h"
 #include "domain/texthelpers.h"
 #include "store/datawspolne.h"
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,8 +80,12 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     wiersz(og, 2, QStringLiteral("Kod.P."), odbiorca_kodpocz_edt, 2);
     wiersz(og, 2, QStringLiteral("Miejscowość"), odb_miejscowosc, 4);
     og->addWidget(dekoduj_adres_odb_btn, 2, 6);
-    og->addWidget(odb_skrot_edt, 3, 0);
-    og->addWidget(odbiorca_id, 3, 1);
+    biala_lista_lbl = new QLabel;
+    biala_lista_lbl->setObjectName(QStringLiteral("biala_lista_lbl"));
+    biala_lista_lbl->setTextFormat(Qt::PlainText);
+    og->addWidget(biala_lista_lbl, 3, 1, 1, 5);
+    og->addWidget(odb_skrot_edt, 4, 0);
+    og->addWidget(odbiorca_id, 4, 1);
     og->setColumnStretch(1, 3);
     og->setColumnStretch(5, 2);
 
@@ -168,6 +175,16 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     connect(slownik_tytulow_btn, &QPushButton::clicked, this, &Tformularz_frm::slownik_tytulow);
     connect(dodaj_do_slownika_btn, &QPushButton::clicked, this, &Tformularz_frm::dodaj_do_slownika);
     connect(zamien_konta_btn, &QPushButton::clicked, this, &Tformularz_frm::zamien_konta);
+    // The answer follows the account, the NIP and the date; a short pause spares the hash chain
+    // on every keystroke.
+    m_bialaListaTimer = new QTimer(this);
+    m_bialaListaTimer->setSingleShot(true);
+    m_bialaListaTimer->setInterval(150);
+    connect(m_bialaListaTimer, &QTimer::timeout, this, &Tformularz_frm::pokaz_biala_liste);
+    for (QLineEdit* e : {odbiorca_rachunek_edt, mpp_nip_edt})
+        connect(e, &QLineEdit::textChanged, m_bialaListaTimer, qOverload<>(&QTimer::start));
+    connect(mpp_grp, &QGroupBox::toggled, m_bialaListaTimer, qOverload<>(&QTimer::start));
+    connect(data_edt, &QDateEdit::dateChanged, m_bialaListaTimer, qOverload<>(&QTimer::start));
     // Turning the box on proposes the recipient's NIP when none is typed yet.
     connect(mpp_grp, &QGroupBox::toggled, this, [this](bool on) {
         if (on && pusty_tekst(mpp_nip_edt->text()))
@@ -246,6 +263,7 @@ void Tformularz_frm::dsp_data()
     mpp_nr_faktury_edt->setText(p.mpp_nr_faktury);
     mpp_grp->setChecked(p.mpp != 0);
     dsp_wspolne();
+    pokaz_biala_liste();
 }
 
 void Tformularz_frm::save_data()
@@ -295,6 +313,59 @@ void Tformularz_frm::dsp_kth()
     // A picked seller's NIP is the split payment's NIP.
     if (!pusty_tekst(fSelKth.nip))
         mpp_nip_edt->setText(fSelKth.nip.trimmed());
+    pokaz_biala_liste();
+}
+
+Tformularz_frm::~Tformularz_frm() = default;
+
+QString Tformularz_frm::nip_odbiorcy() const
+{
+    if (!mpp_grp->isHidden() && mpp_grp->isChecked() && !pusty_tekst(mpp_nip_edt->text()))
+        return mpp_nip_edt->text();
+    return fSelKth.nip;
+}
+
+void Tformularz_frm::pokaz_biala_liste()
+{
+    m_bialaListaTimer->stop();
+    if (biala_lista_lbl->isHidden())
+        return;
+    if (!m_bialaLista) {
+        m_bialaLista = std::make_unique<BialaLista>();
+        m_bialaLista->otworz(m_ctx.folder);
+    }
+    if (pusty_tekst(odbiorca_rachunek_edt->text())) {
+        biala_lista_lbl->clear();
+        return;
+    }
+    const UstawieniaBialejListy u = czytaj_ustawienia_bialej_listy(m_ctx.folder);
+    const SprawdzenieBialejListy s =
+        sprawdz_na_bialej_liscie(*m_bialaLista, nip_odbiorcy(), odbiorca_rachunek_edt->text(), data_edt->date(), u.maksWiekDni);
+    using S = SprawdzenieBialejListy::Stan;
+    const QString kolor = s.stan == S::NaLiscie ? QStringLiteral("#2E7D32")
+        : s.stan == S::NieMaNaLiscie            ? QStringLiteral("#C62828")
+                                                : QStringLiteral("#6B7280");
+    biala_lista_lbl->setStyleSheet(QStringLiteral("color: %1;").arg(kolor));
+    biala_lista_lbl->setText(QStringLiteral("Biała lista VAT: ") + s.opis());
+    // A stored online answer is the proof kept with the transfer: shown as long as it stands.
+    biala_lista_lbl->setToolTip(fSel_Item.wl_request_id.isEmpty() ? QString() : fSel_Item.wl_opis);
+}
+
+bool Tformularz_frm::przed_zapisem()
+{
+    const UstawieniaBialejListy u = czytaj_ustawienia_bialej_listy(m_ctx.folder);
+    const OcenaBialejListy o = ocen_przelew(m_ctx.folder, u, fSel_Item, nip_odbiorcy(), true);
+    if (pytac_przed_zapisem(u, fSel_Item, o)
+        && !MessageService::question(this, {},
+                                     QStringLiteral("Rachunek odbiorcy nie figuruje na białej liście podatników VAT (%1), "
+                                                    "a kwota przelewu wynosi co najmniej %2 zł. Zapisać mimo to?")
+                                         .arg(o.opis, u.prog.toString(2, u',')),
+                                     MessageKind::Warning, true))
+        return false;
+    fSel_Item.wl_stan = o.stan;
+    fSel_Item.wl_opis = o.opis;
+    fSel_Item.wl_request_id = o.requestId;
+    return true;
 }
 
 void Tformularz_frm::dsp_wystawiajacy()

@@ -6,10 +6,14 @@
 #include "domain/dekodowanieadresu.h"
 #include "transfers/oknoprzelewu.h"
 
+#include <memory>
 #include <optional>
 
 class QGroupBox;
+class BialaLista;
 class KwotaEdit;
+class QLabel;
+class QTimer;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -19,6 +23,7 @@ class Tformularz_frm : public OknoPrzelewu {
     Q_OBJECT
 public:
     explicit Tformularz_frm(AppContext& ctx, QWidget* parent = nullptr);
+    ~Tformularz_frm() override;
 
     void set_przelew_data(const TPrzelew& p) override;
     void dsp_data() override;
@@ -73,15 +78,28 @@ protected:
     KwotaEdit* mpp_kwota_vat_edt;
     QLineEdit* mpp_nip_edt;
     QLineEdit* mpp_nr_faktury_edt;
+    // The VAT white list's answer for the recipient's account, beside it.
+    QLabel* biala_lista_lbl;
     // Title, amount and notes.
     QGroupBox* tytul_grp;
     // The column of the top row and the three groups.
     QVBoxLayout* lewa_kolumna;
 
+    // The white list's answer at save time (online too when turned on), kept in fSel_Item; the
+    // question when the account is off the list at the threshold.
+    bool przed_zapisem() override;
+    // The NIP the white list is asked about: the split payment's, else the contractor card's.
+    QString nip_odbiorcy() const;
+
 private:
     void slownik_tytulow();
     void dodaj_do_slownika();
     void zamien_konta();
+    // Shows the list's answer (offline) for what the controls hold now.
+    void pokaz_biala_liste();
+
+    std::unique_ptr<BialaLista> m_bialaLista; // opened once, on first use
+    QTimer* m_bialaListaTimer;
 };
 
 // The bank transfer window on p, modally; the saved transfer after OK, nullopt after Cancel.

@@ -37,6 +37,7 @@ Tformularz_zus_2018_frm::Tformularz_zus_2018_frm(AppContext& ctx, QWidget* paren
     dekoduj_adres_wystawiajacy_btn->setVisible(false);
     // ZUS contributions are never split payments.
     mpp_grp->setVisible(false);
+    biala_lista_lbl->setVisible(false);
     resize(width(), sizeHint().height());
 }
 

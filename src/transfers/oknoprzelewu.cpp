@@ -366,7 +366,7 @@ bool OknoPrzelewu::mozna_zapisac()
 
 bool OknoPrzelewu::zapisz_rekord(const TPrzelew& przed)
 {
-    if (mozna_zapisac() && m_ctx.dw->save_przelew_data(fSel_Item))
+    if (mozna_zapisac() && przed_zapisem() && m_ctx.dw->save_przelew_data(fSel_Item))
         return true;
     // The failed statement or the refusal has been shown; the user keeps what was typed and may
     // try again.

@@ -55,6 +55,9 @@ protected:
     virtual void pokaz_nowy();
     // After "Lista [F3]" has shown the chosen company.
     virtual void po_wyborze_firmy() {}
+    // The window's own last word before a save of fSel_Item (after the shared checks); false
+    // stops the save, the window having said why.
+    virtual bool przed_zapisem() { return true; }
 
     // The account a chosen party shows: its default bank account of the set `zestaw`
     // (contractors' or own companies'). The windows issuing for many contractors take the

@@ -22,7 +22,7 @@ namespace {
 
 const QString kKolumny = QStringLiteral(
     "nr_id, rodzaj_przelewu, bufor, znacznik, data, dost_nazwa, kwota_money, tytulem, my_nazwa, uwagi_tekst, "
-    "zus_nrdecyzji, us_identyfikacjazobowiazania, cykliczne, mpp, p_w, dost_konto, my_konto");
+    "zus_nrdecyzji, us_identyfikacjazobowiazania, cykliczne, mpp, p_w, dost_konto, my_konto, wl_stan, wl_opis");
 
 // Blank accounts are left alone, as when saving.
 bool zly_rachunek(const QVariant& v)
@@ -256,6 +256,9 @@ std::vector<WierszPrzelewu> wczytaj_przelewy(TGlAdoDs_mod& ds, const QString& wa
         const bool wplata = q->value(14).toInt() == 1;
         w.zle_rachunki = qint8((zly_rachunek(q->value(15)) ? WierszPrzelewu::ZlyRachunekOdbiorcy : 0)
                                | (!wplata && zly_rachunek(q->value(16)) ? WierszPrzelewu::ZlyRachunekWystawcy : 0));
+        w.wl_stan = qint8(q->value(17).toInt());
+        if (w.wl_stan != 0)
+            w.wl_opis = q->value(18).toString();
         wiersze.push_back(std::move(w));
     }
     return wiersze;
@@ -353,6 +356,8 @@ QVariant PrzelewListaModel::data(const QModelIndex& index, int role) const
         case Zatwierdzenie: return ikona_zatwierdzenia(w.bufor);
         case Znacznik: return ikona_znacznika(w.znacznik);
         case Kontrahent: return w.zle_rachunki ? ikona_znacznika_rachunku(false) : QVariant();
+        // The white list's answer: a tick on the list, the red sign off it, nothing without data.
+        case Kwota: return w.wl_stan == 1 || w.wl_stan == 2 ? ikona_znacznika_rachunku(w.wl_stan == 1) : QVariant();
         default: return {};
         }
     case Qt::CheckStateRole:
@@ -394,6 +399,8 @@ QVariant PrzelewListaModel::data(const QModelIndex& index, int role) const
         }
         if (k == Tytulem && w.mpp)
             return QStringLiteral("Podzielona płatność (MPP)");
+        if (k == Kwota && w.wl_stan != 0)
+            return QStringLiteral("Biała lista VAT: ") + w.wl_opis;
         return {};
     default: return {};
     }

@@ -27,6 +27,8 @@ struct WierszPrzelewu {
     qint8 mpp = 0;
     // ZlyRachunekOdbiorcy | ZlyRachunekWystawcy: a stored account number that is not valid.
     qint8 zle_rachunki = 0;
+    qint8 wl_stan = 0; // the VAT white list's answer kept at save (TPrzelew::wl_stan)
+    QString wl_opis;
     QString dost_nazwa;
     QString tytulem;
     QString my_nazwa;

@@ -1,4 +1,4 @@
-// The schema of version 47 as created by the program, the rows of a new database, how
+// The schema of version 48 as created by the program, the rows of a new database, how
 // values are stored, and the Polish text comparison registered on every connection.
 #include "testsupport.h"
 
@@ -103,7 +103,7 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("count");
-        QTest::newRow("kartoteka") << "kartoteka" << 64;
+        QTest::newRow("kartoteka") << "kartoteka" << 67;
         QTest::newRow("kontrach") << "kontrach" << 63;
         QTest::newRow("my") << "my" << 46;
         QTest::newRow("tb_rachbank_my") << "tb_rachbank_my" << 17;
@@ -188,7 +188,7 @@ private slots:
 
     void initialRows()
     {
-        QCOMPARE(column(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringList{"1,47"});
+        QCOMPARE(column(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringList{"1,48"});
 
         QSqlQuery q(db());
         QVERIFY(q.exec(QStringLiteral("SELECT uz_id, uz_login, uz_aktywny, uz_haslo, uz_imie IS NULL FROM tb_uzytkownicy")));

@@ -1,5 +1,5 @@
 // The schema upgrade on real files: a database of version 0 and one of version 17 (SQL text
-// fixtures in data/) brought to 47, files at 47 and above left alone, and the failure rules
+// fixtures in data/) brought to 48, files at 48 and above left alone, and the failure rules
 // (a failing statement is reported and counts, a failing key step stops the run silently).
 #include "testsupport.h"
 
@@ -275,7 +275,7 @@ private slots:
         row("v0 zus account 3 added", "v0", "SELECT konto_zus || ' ' || opis_konta FROM konta_zus WHERE nr_id=3",
             "68101010230000261395400000 68-FEP");
         row("v0 zus accounts", "v0", "SELECT count(*) FROM konta_zus", "4");
-        row("v0 version row", "v0", "SELECT ver_id || ',' || ver_nbint FROM tb_verdb", "1,47");
+        row("v0 version row", "v0", "SELECT ver_id || ',' || ver_nbint FROM tb_verdb", "1,48");
         row("v0 name with apostrophe", "v0", "SELECT nazwa FROM kontrach WHERE ID1=2", "Beta i S'ka");
         row("v0 polish letters", "v0", "SELECT nazwa FROM kontrach WHERE ID1=3", QStringLiteral("Gamma Łódź"));
         row("v0 contractor marker", "v0", "SELECT znacznik FROM kontrach WHERE ID1=1", "2");
@@ -415,17 +415,17 @@ private slots:
         QCOMPARE(fixture(name).ini(section, key), expected);
     }
 
-    // A file at 47 or newer is not changed; a file at 47 still gets a column it lacks.
+    // A file at 48 or newer is not changed; a file at 48 still gets a column it lacks.
     void leavesCurrentAndNewerFilesAlone_data()
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("dropColumn");
         QTest::addColumn<int>("reached");
         QTest::addColumn<bool>("unchanged");
-        QTest::newRow("47") << 47 << false << 47 << true;
+        QTest::newRow("48") << 48 << false << 48 << true;
         QTest::newRow("50") << 50 << false << 50 << true;
         QTest::newRow("50 without a current column") << 50 << true << 50 << true;
-        QTest::newRow("47 without a current column") << 47 << true << 47 << false;
+        QTest::newRow("48 without a current column") << 48 << true << 48 << false;
     }
     void leavesCurrentAndNewerFilesAlone()
     {
@@ -466,7 +466,7 @@ private slots:
         QVERIFY(d.open());
         {
             QSqlQuery q(d.db());
-            for (const char* c : {"mpp", "mpp_kwota_vat", "mpp_nip", "mpp_nr_faktury"})
+            for (const char* c : {"mpp", "mpp_kwota_vat", "mpp_nip", "mpp_nr_faktury", "wl_stan", "wl_opis", "wl_request_id"})
                 QVERIFY(q.exec(QStringLiteral("ALTER TABLE kartoteka DROP COLUMN %1").arg(QLatin1String(c))));
             QVERIFY(q.exec(QStringLiteral("UPDATE tb_verdb SET ver_nbint=46")));
             for (int i = 1; i <= 3; ++i)
@@ -518,7 +518,7 @@ private slots:
         // Step 1 finds its table there already, and still writes the row.
         QCOMPARE(d.reporter.statements.size(), 1);
         QVERIFY(d.reporter.statements.first().startsWith(QStringLiteral("CREATE TABLE tb_verdb")));
-        QCOMPARE(d.value(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringLiteral("1,47"));
+        QCOMPARE(d.value(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringLiteral("1,48"));
         QCOMPARE(d.differencesFromNewDatabase(), QStringList());
     }
 

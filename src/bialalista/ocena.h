@@ -1,0 +1,40 @@
+// The VAT white list for a bank transfer: the settings (the threshold, how old a list may be,
+// the online service) and the answer kept with the transfer when it is saved.
+#pragma once
+
+#include "domain/money.h"
+#include "domain/programfolder.h"
+
+#include <QString>
+
+struct TPrzelew;
+
+struct UstawieniaBialejListy {
+    Money prog = Money::fromUnits(15000);  // from this amount a transfer off the list asks first
+    int maksWiekDni = 1;                    // a list older than the transfer date by more is no data
+    bool online = false;                    // ask the ministry's service too (no traffic otherwise)
+    QString adres = QStringLiteral("https://wl-api.mf.gov.pl");
+};
+
+// Section "biala_lista" of ust_przelew.ini; missing or broken values read as the defaults.
+UstawieniaBialejListy czytaj_ustawienia_bialej_listy(const ProgramFolder& folder);
+bool zapisz_ustawienia_bialej_listy(const ProgramFolder& folder, const UstawieniaBialejListy& u);
+
+// What the white list says of a transfer: stan as TPrzelew::wl_stan (1 on the list, 2 not on it,
+// 3 no data; 0 for a transfer it does not concern), the text to show and keep, the service's
+// request id of an online answer.
+struct OcenaBialejListy {
+    int stan = 0;
+    QString opis;
+    QString requestId;
+};
+
+// A bank transfer (kind 0) only. The NIP is the split payment's seller NIP, else nipOdbiorcy
+// (the contractor card's). The list in the folder first; then the online service when turned on,
+// whose TAK/NIE wins; a failure of the service keeps the list's answer.
+OcenaBialejListy ocen_przelew(const ProgramFolder& folder, const UstawieniaBialejListy& u, const TPrzelew& p,
+                              const QString& nipOdbiorcy, bool zOnline);
+
+// Whether saving must ask first: not on the list, not a split payment, amount at the threshold
+// or above.
+bool pytac_przed_zapisem(const UstawieniaBialejListy& u, const TPrzelew& p, const OcenaBialejListy& o);

@@ -1,0 +1,180 @@
+// The VAT white list in the windows: reading the day's file in its own window (progress, a
+// damaged file leaving the previous list, the settings), and the bank window's answer beside
+// the recipient's account, the question at the threshold and the answer kept with the transfer.
+#include "testsupport.h"
+
+#include "kontrolki.h"
+#include "modulytestowe.h"
+
+#include "bialalista/generator.h"
+#include "bialalista/ocena.h"
+#include "store/datawspolne.h"
+#include "transfers/bialalista_frm.h"
+#include "transfers/formularz_frm.h"
+#include "ui/kwotaedit.h"
+#include "ui/messageservice.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Nip = QStringLiteral("7831916366");
+const QString Konto = QStringLiteral("56 1010 0071 2222 7831 9163 6600");
+const QString Inne = QStringLiteral("61 1090 1014 0000 0712 1981 2874");
+
+QString plik_listy(const QTemporaryDir& dir, QDate data, const char* nazwa = "lista.json")
+{
+    const QString plik = dir.filePath(QString::fromLatin1(nazwa));
+    if (!generuj_plik_bialej_listy(plik, data, 200, 20, {}, {{Nip, Konto, RodzajWpisu::Czynny}},
+                                   FormatPlikuBialejListy::Json))
+        qFatal("list not generated");
+    return plik;
+}
+
+void wczytaj(TfrmBialaLista& okno, const QString& plik)
+{
+    okno.wczytaj_plik(plik);
+    QTRY_VERIFY_WITH_TIMEOUT(!okno.wczytuje(), 20000);
+}
+
+} // namespace
+
+class TestBialaListaFrm : public QObject {
+    Q_OBJECT
+private slots:
+    void wczytywanie()
+    {
+        ModulyTestowe m;
+        QTemporaryDir dir;
+        RecordingMessageService msg;
+        TfrmBialaLista okno(m.ctx);
+        QCOMPARE(pole<QLabel>(okno, "stan_listy_lbl")->text(), QStringLiteral("Nie wczytano jeszcze białej listy."));
+
+        wczytaj(okno, plik_listy(dir, QDate::currentDate()));
+        QCOMPARE(msg.texts(), QStringList{QStringLiteral("Wczytano białą listę z dnia %1.")
+                                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))});
+        const QString stan = pole<QLabel>(okno, "stan_listy_lbl")->text();
+        QVERIFY2(stan.startsWith(QStringLiteral("Lista z dnia %1: 200 skrótów podatników czynnych, 20 zwolnionych")
+                                     .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
+                 qPrintable(stan));
+
+        // A damaged file says what is wrong and leaves the list read before.
+        msg.clear();
+        const QString zly = dir.filePath(QStringLiteral("zly.json"));
+        QFile f(zly);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"naglowek\": {\"dataGenerowaniaDanych\": \"2026");
+        f.close();
+        wczytaj(okno, zly);
+        QCOMPARE(msg.entries().size(), 1);
+        QCOMPARE(msg.entries().first().kind, MessageKind::Warning);
+        QVERIFY(msg.lastText().endsWith(QStringLiteral("\nPoprzednia lista zostaje.")));
+        QCOMPARE(pole<QLabel>(okno, "stan_listy_lbl")->text(), stan);
+    }
+
+    void ustawienia()
+    {
+        ModulyTestowe m;
+        TfrmBialaLista okno(m.ctx);
+        okno.show();
+        QCOMPARE(pole<KwotaEdit>(okno, "prog_edt")->value(), Money::fromUnits(15000));
+        QCOMPARE(pole<QSpinBox>(okno, "wiek_spn")->value(), 1);
+        QVERIFY(!pole<QCheckBox>(okno, "online_chbox")->isChecked());
+        QVERIFY(!pole(okno, "adres_edt")->isEnabled());
+        pole<KwotaEdit>(okno, "prog_edt")->setValue(Money::fromUnits(20000));
+        pole<QSpinBox>(okno, "wiek_spn")->setValue(2);
+        pole<QCheckBox>(okno, "online_chbox")->setChecked(true);
+        wpisz(okno, "adres_edt", QStringLiteral("http://127.0.0.1:9"));
+        klik(okno, "btnZapisz");
+        QCOMPARE(okno.result(), int(QDialog::Accepted));
+        const UstawieniaBialejListy u = czytaj_ustawienia_bialej_listy(m.folder);
+        QCOMPARE(u.prog, Money::fromUnits(20000));
+        QCOMPARE(u.maksWiekDni, 2);
+        QVERIFY(u.online);
+        QCOMPARE(u.adres, QStringLiteral("http://127.0.0.1:9"));
+    }
+
+    // The bank window: the answer beside the account, the question at the threshold ("Nie"
+    // first), the answer kept with the transfer; a split payment is not asked.
+    void okno_przelewu_data()
+    {
+        QTest::addColumn<QString>("konto");
+        QTest::addColumn<QString>("kwota");
+        QTest::addColumn<bool>("mpp");
+        QTest::addColumn<bool>("tak");
+        QTest::addColumn<QString>("etykieta");
+        QTest::addColumn<bool>("pytanie");
+        QTest::addColumn<int>("stan");
+        QTest::newRow("on the list") << Konto << "20000" << false << false << "Biała lista VAT: na liście" << false << 1;
+        QTest::newRow("off, below the threshold") << Inne << "14999,99" << false << false
+                                                  << "Biała lista VAT: nie ma na liście" << false << 2;
+        QTest::newRow("off, at it, No") << Inne << "15000" << false << false << "Biała lista VAT: nie ma na liście"
+                                        << true << -1;
+        QTest::newRow("off, at it, Yes") << Inne << "15000" << false << true << "Biała lista VAT: nie ma na liście"
+                                         << true << 2;
+        QTest::newRow("split payment not asked") << Inne << "90000" << true << false
+                                                 << "Biała lista VAT: nie ma na liście" << false << 2;
+    }
+    void okno_przelewu()
+    {
+        QFETCH(QString, konto);
+        QFETCH(QString, kwota);
+        QFETCH(bool, mpp);
+        QFETCH(bool, tak);
+        QFETCH(QString, etykieta);
+        QFETCH(bool, pytanie);
+        QFETCH(int, stan);
+        ModulyTestowe m;
+        QTemporaryDir dir;
+        RecordingMessageService msg;
+        {
+            TfrmBialaLista lista(m.ctx);
+            wczytaj(lista, plik_listy(dir, QDate::currentDate()));
+        }
+        msg.clear();
+        TPrzKth k;
+        k.nazwa = QStringLiteral("Hurtownia");
+        k.nip = Nip;
+        QVERIFY(m.dw->save_przkth_data(k));
+        m.ctx.okna.wybierz_kontrahenta = [&](QWidget*, const QString&) -> std::optional<TPrzKth> { return k; };
+
+        msg.setDefaultAnswer(true); // the account question, for the made-up issuer
+        msg.setNextAnswer(tak);
+        Tformularz_frm okno(m.ctx);
+        okno.show();
+        klik(okno, "lista_kth_btn");
+        wpisz(okno, "odbiorca_rachunek_edt", konto);
+        QTRY_VERIFY(pole<QLabel>(okno, "biala_lista_lbl")->text().startsWith(etykieta));
+        pole<KwotaEdit>(okno, "kwota_edt")->setValue(*Money::parse(kwota));
+        if (mpp) {
+            pole<QGroupBox>(okno, "mpp_grp")->setChecked(true);
+            pole<KwotaEdit>(okno, "mpp_kwota_vat_edt")->setValue(Money::fromUnits(1));
+            wpisz(okno, "mpp_nr_faktury_edt", QStringLiteral("F1"));
+        }
+        klik(okno, "zapisz_btn");
+        const QStringList pytania = [&] {
+            QStringList p;
+            for (const auto& e : msg.entries())
+                if (e.question && e.text.startsWith(QStringLiteral("Rachunek odbiorcy nie figuruje")))
+                    p << e.text;
+            return p;
+        }();
+        QCOMPARE(pytania.size(), pytanie ? 1 : 0);
+        if (pytanie)
+            QVERIFY(pytania.first().endsWith(QStringLiteral("a kwota przelewu wynosi co najmniej 15000,00 zł. Zapisać mimo to?")));
+        QCOMPARE(okno.isVisible(), stan < 0);
+        if (stan < 0)
+            return;
+        const TPrzelew p = m.dw->get_przelew_for_id(okno.get_sel_przelew().nr_id);
+        QCOMPARE(p.wl_stan, stan);
+        QVERIFY(p.wl_opis.contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    }
+};
+
+BLANKOR_TEST_MAIN(TestBialaListaFrm)
+#include "tst_bialalista_frm.moc"
