@@ -2,29 +2,9 @@
 // in, the answers and their exit codes, and a failed import leaving the list in place.
 #include "testsupport.h"
 
+#include "blankorcli.h"
+
 #include <QProcess>
-
-namespace {
-
-struct Wynik {
-    int kod = -1;
-    QString wyjscie;
-    QString bledy;
-};
-
-Wynik cli(const QStringList& argumenty)
-{
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../program/blankor-cli"));
-    p.setArguments(argumenty);
-    p.start();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 class TestBialaListaCli : public QObject {
     Q_OBJECT

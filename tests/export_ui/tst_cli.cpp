@@ -1,6 +1,8 @@
 // blankor-cli end to end on a test program folder: export writes the bytes the window's run
 // writes, list prints the transfers of a date range, failures exit non-zero with a message.
 #include "testsupport.h"
+
+#include "blankorcli.h"
 #include "modulytestowe.h"
 
 #include "domain/inifile.h"
@@ -16,24 +18,6 @@
 #include <QPushButton>
 
 namespace {
-
-struct Wynik {
-    int kod = -1;
-    QString wyjscie;
-    QString bledy;
-};
-
-Wynik cli(const QStringList& argumenty)
-{
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../program/blankor-cli"));
-    p.setArguments(argumenty);
-    p.start();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray czytaj(const QString& path)
 {

@@ -2,6 +2,8 @@
 // a repeated decode over the edits as corrected; the opener through the dialog runner.
 #include "testsupport.h"
 
+#include "kontrolki.h"
+
 #include "transfers/dekodujadres_frm.h"
 #include "ui/dialogrunner.h"
 
@@ -12,33 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-template <typename T = QLineEdit>
-T* pole(QWidget& okno, const char* name)
-{
-    T* w = okno.findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-QString tekst(QWidget& okno, const char* name)
-{
-    return pole(okno, name)->text();
-}
-
-void klik(QWidget& okno, const char* name)
-{
-    pole<QAbstractButton>(okno, name)->click();
-}
-
-// Window shortcuts need the window active.
-bool aktywuj(QWidget& okno)
-{
-    okno.show();
-    okno.activateWindow();
-    return QTest::qWaitForWindowActive(&okno);
-}
 
 void wklej(QWidget& okno, const QString& t)
 {
