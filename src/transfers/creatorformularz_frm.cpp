@@ -138,6 +138,12 @@ TPrzelew Tcreatorformularz_frm::przelew_dla(const TPrzKth& k, bool kontrahentWys
     p.tytulemcd = tytulemcd_edt->text();
     p.rodzaj_przelewu = 0;
     save_wspolne();
+    // Paying the contractor: its card's NIP answers for its account.
+    if (!kontrahentWystawia) {
+        const OcenaBialejListy o = ocen_przelew(m_ctx.folder, m_ustBialejListy, p, k.nip, false);
+        p.wl_stan = o.stan;
+        p.wl_opis = o.opis;
+    }
     return p;
 }
 
@@ -146,6 +152,7 @@ void Tcreatorformularz_frm::generuj_przelewy()
     // After "Zamień konta" the placeholder stands on the issuer's side.
     const bool kontrahentWystawia = wyst_nazwa_edt->text() == kFirmaZListy;
     const TPrzelew przed = fSel_Item;
+    m_ustBialejListy = czytaj_ustawienia_bialej_listy(m_ctx.folder);
     QList<TPrzelew> przelewy;
     QStringList pominieci;
     for (const TPrzKth& pozycja : std::as_const(fListaId)) {

@@ -4,6 +4,7 @@
 // when a save fails, none. The contractor is the recipient, or the issuer after "Zamień konta".
 #pragma once
 
+#include "bialalista/ocena.h"
 #include "transfers/formularz_frm.h"
 
 #include <QList>
@@ -33,6 +34,7 @@ private:
     TPrzelew przelew_dla(const TPrzKth& k, bool kontrahentWystawia);
 
     QList<TPrzKth> fListaId;
+    UstawieniaBialejListy m_ustBialejListy; // read once per run of "Generuj przelewy"
     // Page "2 Kopia": another title for the second copy; not stored.
     QLineEdit* tytulem2_edt;
     QLineEdit* tytulemcd2_edt;

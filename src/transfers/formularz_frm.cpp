@@ -84,6 +84,13 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, 
     biala_lista_lbl->setObjectName(QStringLiteral("biala_lista_lbl"));
     biala_lista_lbl->setTextFormat(Qt::PlainText);
     og->addWidget(biala_lista_lbl, 3, 1, 1, 5);
+    // The answer kept at the last save, the service's request id with it: the proof a business keeps.
+    biala_lista_zapis_lbl = new QLabel;
+    biala_lista_zapis_lbl->setObjectName(QStringLiteral("biala_lista_zapis_lbl"));
+    biala_lista_zapis_lbl->setTextFormat(Qt::PlainText);
+    biala_lista_zapis_lbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    biala_lista_zapis_lbl->setVisible(false);
+    og->addWidget(biala_lista_zapis_lbl, 5, 1, 1, 5);
     og->addWidget(odb_skrot_edt, 4, 0);
     og->addWidget(odbiorca_id, 4, 1);
     og->setColumnStretch(1, 3);
@@ -330,6 +337,8 @@ void Tformularz_frm::pokaz_biala_liste()
     m_bialaListaTimer->stop();
     if (biala_lista_lbl->isHidden())
         return;
+    biala_lista_zapis_lbl->setVisible(fSel_Item.wl_stan != 0);
+    biala_lista_zapis_lbl->setText(QStringLiteral("Przy zapisie: ") + fSel_Item.wl_opis);
     if (!m_bialaLista) {
         m_bialaLista = std::make_unique<BialaLista>();
         m_bialaLista->otworz(m_ctx.folder);
@@ -347,8 +356,6 @@ void Tformularz_frm::pokaz_biala_liste()
                                                 : QStringLiteral("#6B7280");
     biala_lista_lbl->setStyleSheet(QStringLiteral("color: %1;").arg(kolor));
     biala_lista_lbl->setText(QStringLiteral("Biała lista VAT: ") + s.opis());
-    // A stored online answer is the proof kept with the transfer: shown as long as it stands.
-    biala_lista_lbl->setToolTip(fSel_Item.wl_request_id.isEmpty() ? QString() : fSel_Item.wl_opis);
 }
 
 bool Tformularz_frm::przed_zapisem()

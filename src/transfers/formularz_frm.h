@@ -80,6 +80,7 @@ protected:
     QLineEdit* mpp_nr_faktury_edt;
     // The VAT white list's answer for the recipient's account, beside it.
     QLabel* biala_lista_lbl;
+    QLabel* biala_lista_zapis_lbl;
     // Title, amount and notes.
     QGroupBox* tytul_grp;
     // The column of the top row and the three groups.

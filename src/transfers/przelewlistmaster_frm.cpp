@@ -1,6 +1,7 @@
 #include "przelewlistmaster_frm.h"
 
 #include "dialogdataklonuj.h"
+#include "bialalista/ocena.h"
 #include "drukujzbiorczo_frm.h"
 #include "przelewmodel.h"
 #include "zbiorowka_frm.h"
@@ -654,6 +655,7 @@ void TPrzelewListMaster_frm::klonuj_przelewy()
     const bool nowa = dlg.nowa_data();
     const QDate data = dlg.data();
     const QList<int> ids = wybrane_nr_id();
+    const UstawieniaBialejListy ustBialejListy = czytaj_ustawienia_bialej_listy(m_ctx.folder);
     int ostatni = 0;
     {
         Transaction tx(*m_ctx.ds);
@@ -664,8 +666,15 @@ void TPrzelewListMaster_frm::klonuj_przelewy()
             TPrzelew p = m_ctx.dw->get_przelew_for_id(id);
             if (p.nr_id == 0)
                 continue; // gone meanwhile
-            if (nowa)
+            if (nowa) {
                 p.data = QDateTime(data, QTime(0, 0));
+                // The kept white-list answer was for the old date; the list answers for the new one.
+                const OcenaBialejListy o = ocen_przelew(m_ctx.folder, ustBialejListy, p,
+                                                        m_ctx.dw->get_przkth_for_id(p.id_kontrah).nip, false);
+                p.wl_stan = o.stan;
+                p.wl_opis = o.opis;
+                p.wl_request_id.clear();
+            }
             p.nr_id = 0;
             ok = m_ctx.dw->save_przelew_data(p);
             ostatni = p.nr_id;

@@ -4,45 +4,7 @@
 
 #include "bialalista/sprawdzenieonline.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
-
-namespace {
-
-// Answers every request with one canned HTTP response (or nothing at all) and keeps the
-// request lines it saw.
-class FakeService : public QObject {
-public:
-    explicit FakeService(QByteArray odpowiedz) : m_odpowiedz(std::move(odpowiedz))
-    {
-        m_serwer.listen(QHostAddress::LocalHost);
-        connect(&m_serwer, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = m_serwer.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                const QByteArray zadanie = s->readAll();
-                zadania << QString::fromLatin1(zadanie.left(zadanie.indexOf("\r\n")));
-                if (m_odpowiedz.isEmpty())
-                    return; // never answers
-                s->write(m_odpowiedz);
-                s->disconnectFromHost();
-            });
-        });
-    }
-    QString adres() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_serwer.serverPort()); }
-    QStringList zadania;
-
-private:
-    QTcpServer m_serwer;
-    QByteArray m_odpowiedz;
-};
-
-QByteArray http(int kod, const QByteArray& json)
-{
-    return "HTTP/1.1 " + QByteArray::number(kod) + " X\r\nContent-Type: application/json\r\nContent-Length: "
-        + QByteArray::number(json.size()) + "\r\nConnection: close\r\n\r\n" + json;
-}
-
-} // namespace
+#include "uslugatestowa.h"
 
 class TestSprawdzenieOnline : public QObject {
     Q_OBJECT
@@ -54,16 +16,16 @@ private slots:
         QTest::addColumn<QString>("requestId");
         QTest::addColumn<QString>("blad");
         using S = OdpowiedzOnline::Stan;
-        QTest::newRow("TAK") << http(200, R"({"result":{"accountAssigned":"TAK","requestId":"d2v1z-8e7bk1f"}})")
+        QTest::newRow("TAK") << UslugaTestowa::http(200, R"({"result":{"accountAssigned":"TAK","requestId":"d2v1z-8e7bk1f"}})")
                              << int(S::NaLiscie) << "d2v1z-8e7bk1f" << "";
-        QTest::newRow("NIE") << http(200, R"({"result":{"accountAssigned":"NIE","requestId":"abc-1"}})")
+        QTest::newRow("NIE") << UslugaTestowa::http(200, R"({"result":{"accountAssigned":"NIE","requestId":"abc-1"}})")
                              << int(S::NieMaNaLiscie) << "abc-1" << "";
         QTest::newRow("refusal with a message")
-            << http(400, R"({"code":"WL-113","message":"Pole 'NIP' ma nieprawidłową długość."})") << int(S::BrakDanych)
+            << UslugaTestowa::http(400, R"({"code":"WL-113","message":"Pole 'NIP' ma nieprawidłową długość."})") << int(S::BrakDanych)
             << "" << "Usługa odmówiła: Pole 'NIP' ma nieprawidłową długość.";
-        QTest::newRow("not JSON") << http(200, "<html>maintenance</html>") << int(S::BrakDanych) << ""
+        QTest::newRow("not JSON") << UslugaTestowa::http(200, "<html>maintenance</html>") << int(S::BrakDanych) << ""
                                   << "Nieoczekiwana odpowiedź usługi";
-        QTest::newRow("server error") << http(500, "") << int(S::BrakDanych) << "" << "*";
+        QTest::newRow("server error") << UslugaTestowa::http(500, "") << int(S::BrakDanych) << "" << "*";
         QTest::newRow("no answer in time") << QByteArray() << int(S::BrakDanych) << "" << "*";
     }
     void odpowiedzi()
@@ -72,7 +34,7 @@ private slots:
         QFETCH(int, stan);
         QFETCH(QString, requestId);
         QFETCH(QString, blad);
-        FakeService usluga(odpowiedz);
+        UslugaTestowa usluga(odpowiedz);
         const OdpowiedzOnline o = sprawdz_online(usluga.adres() + u'/', QStringLiteral("783-191-63-66"),
                                                  QStringLiteral("PL 56 1010 0071 2222 7831 9163 6600"),
                                                  QDate(2026, 12, 13), 500);

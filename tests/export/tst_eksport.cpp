@@ -89,6 +89,8 @@ private slots:
     void bledneRachunki();
     void podzielonaPlatnosc_data();
     void podzielonaPlatnosc();
+    void bialaLista_data();
+    void bialaLista();
 };
 
 void TestEksport::nazwyPlikow_data()
@@ -509,6 +511,57 @@ void TestEksport::podzielonaPlatnosc()
                                                                    : QStringLiteral("[\",]51[\",]"))),
                      qPrintable(wiersze.at(i)));
     }
+}
+
+
+void TestEksport::bialaLista_data()
+{
+    QTest::addColumn<QString>("prog"); // the threshold setting; empty for the default
+    QTest::addColumn<QStringList>("nazwy");
+    QTest::newRow("default 15000") << QString() << QStringList{"Poza", "Poza duży"};
+    QTest::newRow("raised to 20000") << QStringLiteral("20000") << QStringList{"Poza duży"};
+}
+
+// Transfers kept as off the white list at the threshold are listed before the writers'
+// messages and still written; below it, on the list, unknown, split payments and ZUS are not.
+void TestEksport::bialaLista()
+{
+    QFETCH(QString, prog);
+    QFETCH(QStringList, nazwy);
+    TestProgramFolder dir;
+    const ProgramFolder folder(dir.root());
+    if (!prog.isEmpty())
+        QVERIFY(zapisz_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("biala_lista"),
+                           QStringLiteral("prog_kwoty"), prog));
+    const QString opis = QStringLiteral("nie ma na liście (lista z dnia 2017-01-05)");
+    const auto z = [&](const char* nazwa, qint64 grosze, qint8 stan) {
+        TPrzelew p = przelew(QString::fromUtf8(nazwa), QDate(2017, 1, 5), grosze);
+        p.wl_stan = stan;
+        p.wl_opis = stan == 2 ? opis : QStringLiteral("na liście");
+        return p;
+    };
+    QList<TPrzelew> lista{z("Poza", 1500000, 2), z("Poniżej", 1499999, 2), z("Na liście", 9000000, 1),
+                          z("Nieznany", 9000000, 3), z("Poza duży", 2000000, 2)};
+    TPrzelew mpp = z("MPP", 9000000, 2);
+    mpp.mpp = 1;
+    mpp.mpp_kwota_vat = Money::fromUnits(100);
+    mpp.mpp_nip = QStringLiteral("1234563218");
+    mpp.mpp_nr_faktury = QStringLiteral("F1");
+    TPrzelew zus = z("ZUS", 9000000, 2);
+    zus.rodzaj_przelewu = 1;
+    lista << mpp << zus;
+
+    const WynikEksportu w = wykonaj_eksport(lista, profil(dir.path("tmp/"), 3), WyborDaty{}, folder);
+    QVERIFY(w.ok);
+    QStringList oczekiwane;
+    for (const QString& n : nazwy) {
+        const TPrzelew& p = *std::find_if(lista.cbegin(), lista.cend(), [&](const TPrzelew& x) { return x.dost_nazwa == n; });
+        oczekiwane << QStringLiteral("Przelew dla: %1 na kwotę: %2 - rachunek odbiorcy poza białą listą VAT (%3)")
+                          .arg(n, p.kwota_money.toString(2, u','), opis);
+    }
+    QCOMPARE(w.komunikaty.mid(0, oczekiwane.size()), oczekiwane);
+    QVERIFY(!w.komunikaty.mid(oczekiwane.size()).join(u'\n').contains(QStringLiteral("białą listą")));
+    QCOMPARE(linie(czytaj(w.pliki.first())).size(), lista.size());
 }
 
 BLANKOR_TEST_MAIN(TestEksport)

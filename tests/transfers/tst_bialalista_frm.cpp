@@ -5,16 +5,23 @@
 
 #include "kontrolki.h"
 #include "modulytestowe.h"
+#include "uslugatestowa.h"
 
 #include "bialalista/generator.h"
 #include "bialalista/ocena.h"
 #include "store/datawspolne.h"
 #include "transfers/bialalista_frm.h"
+#include "transfers/creatorformularz_frm.h"
+#include "transfers/przelewlistmaster_frm.h"
+#include "transfers/przelewmodel.h"
 #include "transfers/formularz_frm.h"
+#include "ui/dialogrunner.h"
 #include "ui/kwotaedit.h"
 #include "ui/messageservice.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QRadioButton>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -173,6 +180,121 @@ private slots:
         const TPrzelew p = m.dw->get_przelew_for_id(okno.get_sel_przelew().nr_id);
         QCOMPARE(p.wl_stan, stan);
         QVERIFY(p.wl_opis.contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    }
+
+    // With the service turned on its answer wins and its request id stays visible on the transfer.
+    void usluga_online()
+    {
+        ModulyTestowe m;
+        RecordingMessageService msg;
+        msg.setDefaultAnswer(true);
+        UslugaTestowa usluga(UslugaTestowa::http(200, R"({"result":{"accountAssigned":"TAK","requestId":"d2v1z-8e7bk1f"}})"));
+        UstawieniaBialejListy u;
+        u.online = true;
+        u.adres = usluga.adres();
+        QVERIFY(zapisz_ustawienia_bialej_listy(m.folder, u));
+        TPrzKth k;
+        k.nazwa = QStringLiteral("Hurtownia");
+        k.nip = Nip;
+        QVERIFY(m.dw->save_przkth_data(k));
+        m.ctx.okna.wybierz_kontrahenta = [&](QWidget*, const QString&) -> std::optional<TPrzKth> { return k; };
+
+        int nr = 0;
+        {
+            Tformularz_frm okno(m.ctx);
+            okno.show();
+            klik(okno, "lista_kth_btn");
+            wpisz(okno, "odbiorca_rachunek_edt", Inne);
+            QTRY_VERIFY(pole<QLabel>(okno, "biala_lista_lbl")->text().startsWith(QStringLiteral("Biała lista VAT: brak danych")));
+            QVERIFY(!pole<QLabel>(okno, "biala_lista_zapis_lbl")->isVisible());
+            pole<KwotaEdit>(okno, "kwota_edt")->setValue(Money::fromUnits(20000));
+            klik(okno, "zapisz_btn");
+            QVERIFY(!okno.isVisible());
+            nr = okno.get_sel_przelew().nr_id;
+        }
+        QCOMPARE(usluga.zadania.size(), 1);
+        const TPrzelew p = m.dw->get_przelew_for_id(nr);
+        QCOMPARE(p.wl_stan, 1);
+        QCOMPARE(p.wl_request_id, QStringLiteral("d2v1z-8e7bk1f"));
+
+        Tformularz_frm okno(m.ctx);
+        okno.set_przelew_data(p);
+        okno.show();
+        const QLabel* zapis = pole<QLabel>(okno, "biala_lista_zapis_lbl");
+        QVERIFY(zapis->isVisible());
+        QCOMPARE(zapis->text(), QStringLiteral("Przy zapisie: na liście (usługa MF, %1, identyfikator d2v1z-8e7bk1f)")
+                                    .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    }
+
+    // Transfers saved without the bank window keep the list's answer as well: those generated for
+    // ticked contractors, and clones moved to a new date (the old date's answer no longer holds).
+    // The list shows the kept answer on the amount.
+    void bez_okna_przelewu()
+    {
+        ModulyTestowe m;
+        QTemporaryDir dir;
+        RecordingMessageService msg;
+        msg.setDefaultAnswer(true);
+        const QDate dzis = QDate::currentDate();
+        {
+            TfrmBialaLista lista(m.ctx);
+            wczytaj(lista, plik_listy(dir, dzis));
+        }
+        QList<TPrzKth> ktorzy;
+        for (const auto& [nazwa, konto] : {std::pair{"Na liście", Konto}, std::pair{"Poza listą", Inne}}) {
+            TPrzKth k;
+            k.nazwa = QString::fromUtf8(nazwa);
+            k.nip = Nip;
+            k.Rachunek1 = k.Rachunek2 = konto;
+            QVERIFY(m.dw->save_przkth_data(k));
+            ktorzy << k;
+        }
+        {
+            Tcreatorformularz_frm okno(m.ctx);
+            okno.set_lista_id(ktorzy);
+            okno.show();
+            pole<KwotaEdit>(okno, "kwota_edt")->setValue(Money::fromUnits(20000));
+            klik(okno, "generuj_btn");
+        }
+        TPrzelewListMaster_frm lista(m.ctx);
+        const auto pokaz = [&](QDate od, QDate doDnia) {
+            pole<QDateEdit>(lista, "od_wszystkie_dtp")->setDate(od);
+            pole<QDateEdit>(lista, "do_wszystkie_dtp")->setDate(doDnia);
+        };
+        const auto stan = [&](int wiersz) {
+            const QModelIndex i = lista.model()->index(wiersz, PrzelewListaModel::Kwota);
+            return std::pair{lista.model()->data(i, Qt::ToolTipRole).toString(),
+                             !lista.model()->data(i, Qt::DecorationRole).isNull()};
+        };
+        pokaz(dzis, dzis);
+        QCOMPARE(lista.model()->rowCount(), 2);
+        const QString zDnia = QStringLiteral("lista z dnia %1").arg(dzis.toString(QStringLiteral("yyyy-MM-dd")));
+        QStringList podpowiedzi;
+        for (int w = 0; w < 2; ++w) {
+            QVERIFY(stan(w).second);
+            podpowiedzi << stan(w).first;
+        }
+        podpowiedzi.sort();
+        QVERIFY2(podpowiedzi[0].startsWith(QStringLiteral("Biała lista VAT: na liście")), qPrintable(podpowiedzi[0]));
+        QVERIFY2(podpowiedzi[1].startsWith(QStringLiteral("Biała lista VAT: nie ma na liście")), qPrintable(podpowiedzi[1]));
+        QVERIFY(podpowiedzi[0].contains(zDnia) && podpowiedzi[1].contains(zDnia));
+
+        // Cloned a week on, past the list's age: no data now.
+        ScriptedDialogRunner runner;
+        runner.expect([&](QDialog& d) {
+            pole<QRadioButton>(d, "nowa_data_rb")->setChecked(true);
+            pole<QDateEdit>(d, "data_dtp")->setDate(dzis.addDays(7));
+            klik(d, "btnZapisz");
+        });
+        for (int w = 0; w < 2; ++w)
+            lista.model()->przelacz(w);
+        klik(lista, "btnKlonuj");
+        pokaz(dzis.addDays(7), dzis.addDays(7));
+        QCOMPARE(lista.model()->rowCount(), 2);
+        for (int w = 0; w < 2; ++w) {
+            QVERIFY2(stan(w).first.startsWith(QStringLiteral("Biała lista VAT: brak danych")), qPrintable(stan(w).first));
+            QVERIFY(!stan(w).second);
+        }
     }
 };
 
