@@ -287,6 +287,37 @@ QStringList linie_eksportu(const QList<TPrzelew>& przelewy, const TProfilExp& pr
     return linie;
 }
 
+namespace {
+
+// Transfers at the white list's threshold whose account was off the list when saved (split
+// payments are exempt); they are written all the same, the user having been asked.
+QStringList poza_biala_lista(const QList<TPrzelew>& przelewy, const BiegEksportu& bieg, const ProgramFolder& folder)
+{
+    QStringList wynik;
+    const Money prog = czytaj_ustawienia_bialej_listy(folder).prog;
+    for (const TPrzelew& p : przelewy)
+        if (p.wl_stan == 2 && !p.mpp && p.rodzaj_przelewu == 0 && p.kwota_money >= prog)
+            wynik << bieg.komunikat(p, QStringLiteral(" - rachunek odbiorcy poza białą listą VAT (") + p.wl_opis + u')');
+    return wynik;
+}
+
+QString jak_nazwa_cd(const ProgramFolder& folder)
+{
+    return czytaj_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("opcje_wydrukow"),
+                      QStringLiteral("jaknazwacd"), QStringLiteral("0"));
+}
+
+} // namespace
+
+QStringList przelewy_poza_biala_lista(const QList<TPrzelew>& przelewy, const TProfilExp& profil,
+                                      const WyborDaty& wybor, const ProgramFolder& folder)
+{
+    if (profil.prof_rodzaj_formatu < elixir::FormatPkoBP || profil.prof_rodzaj_formatu > elixir::FormatMbank)
+        return {};
+    const BiegEksportu bieg(profil, wybor, jak_nazwa_cd(folder));
+    return poza_biala_lista(przelewy, bieg, folder);
+}
+
 WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp& profil, const WyborDaty& wybor,
                               const ProgramFolder& folder, const QString& sciezkaWyjscia, const QDateTime& teraz)
 {
@@ -297,8 +328,7 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
         return wynik;
     }
 
-    const QString jaknazwacd = czytaj_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("opcje_wydrukow"),
-                                          QStringLiteral("jaknazwacd"), QStringLiteral("0"));
+    const QString jaknazwacd = jak_nazwa_cd(folder);
     BiegEksportu bieg(profil, wybor, jaknazwacd);
 
     // A layout without the split payment's form: those transfers stay out of the files (and
@@ -316,13 +346,7 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
     }
     const QList<TPrzelew>& lista = pominiete.isEmpty() ? przelewy : bezMpp;
 
-    // Transfers at the white list's threshold whose account was off the list when saved (split
-    // payments are exempt); they are written all the same, the user having been asked.
-    QStringList pozaLista;
-    const Money prog = czytaj_ustawienia_bialej_listy(folder).prog;
-    for (const TPrzelew& p : lista)
-        if (p.wl_stan == 2 && !p.mpp && p.rodzaj_przelewu == 0 && p.kwota_money >= prog)
-            pozaLista << bieg.komunikat(p, QStringLiteral(" - rachunek odbiorcy poza białą listą VAT (") + p.wl_opis + u')');
+    const QStringList pozaLista = poza_biala_lista(lista, bieg, folder);
 
     const int maks = maks_w_pliku(profil);
     const qsizetype ileLinii = lista.size();

@@ -54,6 +54,11 @@ QStringList linie_eksportu(const QList<TPrzelew>& przelewy, const TProfilExp& pr
 // them or, on an error before the first rename, none). Split payments go only to a layout
 // that has their form (elixir::obsluguje_mpp). `sciezkaWyjscia` replaces the profile's file path
 // when not empty. The address order is read from the print settings of `folder`.
+// The run's lines for transfers at the white list's threshold kept as off the list (split
+// payments exempt), as wykonaj_eksport lists them: for asking before anything is written.
+QStringList przelewy_poza_biala_lista(const QList<TPrzelew>& przelewy, const TProfilExp& profil,
+                                      const WyborDaty& wybor, const ProgramFolder& folder);
+
 WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp& profil, const WyborDaty& wybor,
                               const ProgramFolder& folder, const QString& sciezkaWyjscia = {},
                               const QDateTime& teraz = QDateTime::currentDateTime());

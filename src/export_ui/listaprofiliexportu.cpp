@@ -219,7 +219,18 @@ void TfrmListaProfiliExportu::eksportuj()
         return;
     const TProfilExp profil = m_ctx.dw->get_profil_for_id(biezacy_prof_id());
     const WyborDaty wybor{m_ustawDate->isChecked() ? WyborDaty::UstawDate : WyborDaty::DataWystawienia, m_data->date()};
-    const WynikEksportu wynik = wykonaj_eksport(m_przelewy, profil, wybor, m_ctx.folder);
+    // Asked before anything is written; the lines are not repeated among the messages after.
+    const QStringList pozaLista = przelewy_poza_biala_lista(m_przelewy, profil, wybor, m_ctx.folder);
+    if (!pozaLista.isEmpty()
+        && !MessageService::question(this, {},
+                                     QStringLiteral("Rachunki odbiorców tych przelewów nie figurują na białej liście "
+                                                    "podatników VAT:\n%1\n\nZapisać plik mimo to?")
+                                         .arg(pozaLista.join(u'\n')),
+                                     MessageKind::Warning, true))
+        return;
+    WynikEksportu wynik = wykonaj_eksport(m_przelewy, profil, wybor, m_ctx.folder);
+    for (const QString& l : pozaLista)
+        wynik.komunikaty.removeOne(l);
     if (wynik.ok) {
         QString tekst = QStringLiteral("Zapisano");
         // A split export says where each part went.

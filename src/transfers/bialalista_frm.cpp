@@ -125,6 +125,9 @@ void TfrmBialaLista::pokaz_stan()
                                 .arg(lista.data().toString(QStringLiteral("yyyy-MM-dd")),
                                      pl.toString(lista.liczba_czynnych()), pl.toString(lista.liczba_zwolnionych()),
                                      pl.toString(lista.liczba_masek())));
+    // The wrapped text takes a line more than the empty state's.
+    if (isVisible())
+        adjustSize();
 }
 
 void TfrmBialaLista::wybierz_plik()
@@ -170,16 +173,20 @@ void TfrmBialaLista::po_wczytaniu()
     pokaz_stan();
     if (!m_wynik)
         return;
+    const bool jestLista = QFile::exists(BialaLista::sciezka(m_ctx.folder));
     switch (m_wynik->stan) {
     case WynikImportuBialejListy::Stan::Wczytano:
         MessageService::info(this, QStringLiteral("Wczytano białą listę z dnia %1.")
                                        .arg(m_wynik->data.toString(QStringLiteral("yyyy-MM-dd"))));
         break;
     case WynikImportuBialejListy::Stan::Anulowano:
-        MessageService::info(this, QStringLiteral("Wczytywanie przerwane; poprzednia lista zostaje."));
+        MessageService::info(this, jestLista ? QStringLiteral("Wczytywanie przerwane; poprzednia lista zostaje.")
+                                               : QStringLiteral("Wczytywanie przerwane; nie ma wczytanej listy."));
         break;
     case WynikImportuBialejListy::Stan::Blad:
-        MessageService::warning(this, m_wynik->blad + QStringLiteral("\nPoprzednia lista zostaje."));
+        MessageService::warning(this, m_wynik->blad
+                                          + (jestLista ? QStringLiteral("\nPoprzednia lista zostaje.")
+                                                       : QStringLiteral("\nNie ma wczytanej listy.")));
         break;
     }
 }

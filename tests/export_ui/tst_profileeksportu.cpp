@@ -82,6 +82,7 @@ private slots:
     void edytorPokazujeIZapisujeWszystko();
     void zapamietanyProfil();
     void eksportZOkna();
+    void bialaLista();
     void klawisze();
 };
 
@@ -274,6 +275,48 @@ void TestProfileEksportu::eksportZOkna()
     QCOMPARE(messages.entries().size(), 1);
     QCOMPARE(messages.entries().first().kind, MessageKind::Error);
     QVERIFY(messages.lastText().startsWith(QStringLiteral("Nie można zapisać pliku ")));
+}
+
+// A transfer at the threshold kept as off the white list: asked before writing ("Nie" first);
+// No writes nothing, Yes writes the file without listing it again afterwards.
+void TestProfileEksportu::bialaLista()
+{
+    ModulyTestowe m;
+    const QString katalog = m.tpf.path("tmp/");
+    dodaj_profil(m, QStringLiteral("Dobry"), katalog);
+    TPrzelew a;
+    a.data = QDateTime(QDate(2017, 1, 5), QTime(0, 0));
+    a.kwota_money = Money::fromUnits(15000);
+    a.dost_nazwa = QStringLiteral("Kowalski");
+    a.my_konto = QStringLiteral("60102010260000042270201111");
+    a.dost_konto = QStringLiteral("17114020044000360212345678");
+    a.wl_stan = 2;
+    a.wl_opis = QStringLiteral("nie ma na liście, lista z dnia 2017-01-05");
+    TPrzelew b = a;
+    b.dost_nazwa = QStringLiteral("Nowak");
+    b.wl_stan = 1;
+
+    RecordingMessageService messages;
+    ScriptedDialogRunner runner;
+    TfrmListaProfiliExportu okno(m.ctx);
+    okno.set_lista_przelewow({a, b});
+    okno.show();
+    ustaw_wiersz(okno, QStringLiteral("Dobry"));
+    const QString pytanie = QStringLiteral(
+        "Rachunki odbiorców tych przelewów nie figurują na białej liście podatników VAT:\n"
+        "Przelew dla: Kowalski na kwotę: 15000,00 - rachunek odbiorcy poza białą listą VAT (nie ma na liście, lista z "
+        "dnia 2017-01-05)\n\nZapisać plik mimo to?");
+    kontrolka(okno, "btnEksportuj")->click();
+    QCOMPARE(messages.texts(), QStringList{pytanie});
+    QVERIFY(messages.entries().first().domyslnieNie);
+    QVERIFY(!QFile::exists(katalog + QStringLiteral("przelewy.txt")));
+
+    messages.clear();
+    messages.setNextAnswer(true);
+    kontrolka(okno, "btnEksportuj")->click();
+    QCOMPARE(messages.texts(), (QStringList{pytanie, QStringLiteral("Zapisano")}));
+    QVERIFY(runner.opened().isEmpty());
+    QCOMPARE(czytaj(katalog + QStringLiteral("przelewy.txt")).count("\r\n"), 2);
 }
 
 void TestProfileEksportu::klawisze()
