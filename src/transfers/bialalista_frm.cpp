@@ -32,7 +32,6 @@ TfrmBialaLista::TfrmBialaLista(AppContext& ctx, QWidget* parent)
     auto* lista = new QGroupBox(QStringLiteral("Wczytana lista"));
     stan_listy_lbl = new QLabel;
     stan_listy_lbl->setObjectName(QStringLiteral("stan_listy_lbl"));
-    stan_listy_lbl->setWordWrap(true);
     btnWczytaj = przycisk(QStringLiteral("btnWczytaj"), QStringLiteral("Wczytaj plik białej listy"),
                           QStringLiteral("Plik płaski Ministerstwa Finansów z danego dnia (.7z albo .json)"));
     btnAnuluj = przycisk(QStringLiteral("btnAnuluj"), QStringLiteral("Anuluj"));
@@ -120,12 +119,12 @@ void TfrmBialaLista::pokaz_stan()
         return;
     }
     const QLocale pl(QLocale::Polish, QLocale::Poland);
-    stan_listy_lbl->setText(QStringLiteral("Lista z dnia %1: %2 skrótów podatników czynnych, %3 zwolnionych, %4 masek "
-                                           "rachunków wirtualnych.")
+    stan_listy_lbl->setText(QStringLiteral("Lista z dnia %1:\n%2 skrótów podatników czynnych, %3 zwolnionych, "
+                                           "%4 masek rachunków wirtualnych.")
                                 .arg(lista.data().toString(QStringLiteral("yyyy-MM-dd")),
                                      pl.toString(lista.liczba_czynnych()), pl.toString(lista.liczba_zwolnionych()),
                                      pl.toString(lista.liczba_masek())));
-    // The wrapped text takes a line more than the empty state's.
+    // Two lines where the empty state had one.
     if (isVisible())
         adjustSize();
 }

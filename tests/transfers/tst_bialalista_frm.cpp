@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(msg.texts(), QStringList{QStringLiteral("Wczytano białą listę z dnia %1.")
                                               .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))});
         const QString stan = pole<QLabel>(okno, "stan_listy_lbl")->text();
-        QVERIFY2(stan.startsWith(QStringLiteral("Lista z dnia %1: 200 skrótów podatników czynnych, 20 zwolnionych")
+        QVERIFY2(stan.startsWith(QStringLiteral("Lista z dnia %1:\n200 skrótów podatników czynnych, 20 zwolnionych")
                                      .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
                  qPrintable(stan));
 
