@@ -32,7 +32,7 @@ QString escape_like(const QString& tekst)
     return out;
 }
 
-WarunekKth warunek_szukania(int pole, const QString& tekst, int znacznik)
+WarunekKth warunek_szukania(int pole, const QString& tekst, int znacznik, engine::Kind silnik)
 {
     WarunekKth w;
     QString t = tekst.trimmed();
@@ -46,7 +46,7 @@ WarunekKth warunek_szukania(int pole, const QString& tekst, int znacznik)
             w.sql = QStringLiteral(" WHERE %1 = ? COLLATE %2").arg(kolumna, QLatin1String(sqliteengine::Collation));
             w.binds << t;
         } else {
-            w.sql = QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\'").arg(kolumna);
+            w.sql = QStringLiteral(" WHERE ") + engine::likeNoCase(silnik, kolumna);
             w.binds << (p == 1 ? QStringLiteral("%") + escape_like(t) : escape_like(t) + QStringLiteral("%"));
         }
     }

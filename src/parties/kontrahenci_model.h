@@ -4,6 +4,8 @@
 // well under a frame. Also the search condition of the list, built with bound values.
 #pragma once
 
+#include "store/engine.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QList>
@@ -38,7 +40,7 @@ struct WarunekKth {
 // start, values ending in the rest; anywhere else, values beginning with the rest (a "*" in the
 // middle is dropped and the rest becomes a prefix). Every other character is taken literally.
 // znacznik > 0 adds the marker number. The selected group plays no part.
-WarunekKth warunek_szukania(int pole, const QString& tekst, int znacznik);
+WarunekKth warunek_szukania(int pole, const QString& tekst, int znacznik, engine::Kind silnik = engine::Kind::SQLite);
 
 // Escapes LIKE's own wildcards so that the text matches itself (escape character "\").
 QString escape_like(const QString& tekst);

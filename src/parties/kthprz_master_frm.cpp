@@ -4,6 +4,7 @@
 #include "kthprz_detail_frm.h"
 #include "nowagrupa_frm.h"
 #include "store/dataset.h"
+#include "store/connection.h"
 #include "store/datawspolne.h"
 #include "ui/appcontext.h"
 #include "ui/dialogrunner.h"
@@ -554,7 +555,8 @@ void Tkthprz_master_frm::szukaj()
     int znacznik = 0;
     if (m_znacznik->currentIndex() > 0)
         znacznik = m_znacznik->currentData(Qt::UserRole).toInt();
-    const WarunekKth w = warunek_szukania(m_szukajPole->currentIndex(), m_szukajTekst->text(), znacznik);
+    const WarunekKth w = warunek_szukania(m_szukajPole->currentIndex(), m_szukajTekst->text(), znacznik,
+                                           engine::kindOf(m_ctx.cn->get_glCn()));
     wczytaj(w.sql, w.binds, false, 0);
 }
 

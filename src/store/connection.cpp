@@ -1,6 +1,8 @@
 #include "connection.h"
 
+#include "engine.h"
 #include "reporter.h"
+#include "schema.h"
 #include "sqliteengine.h"
 
 #include "domain/inifile.h"
@@ -8,6 +10,11 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QHash>
+#include <QMutex>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
 
 #include <atomic>
 
@@ -25,6 +32,55 @@ QString nextConnectionName()
     return QStringLiteral("blankor_cn_%1").arg(++counter);
 }
 
+// Passwords typed for server addresses, for this run only.
+struct Hasla {
+    QMutex mutex;
+    QHash<QString, QString> podane;
+    TGlAdoCn_mod::HasloSerwera pytanie;
+};
+Hasla& hasla()
+{
+    static Hasla h;
+    return h;
+}
+
+// An empty database on the server becomes Blankor's: the schema and the initial rows in one
+// transaction, under a lock, so two workstations starting at once make it once.
+bool przygotuj_baze_serwera(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery q(db);
+    auto blad = [&](const QString& e) {
+        if (error)
+            *error = e;
+        return false;
+    };
+    if (!q.exec(QStringLiteral("BEGIN")))
+        return blad(q.lastError().text());
+    auto wycofaj = [&](const QString& e) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return blad(e);
+    };
+    if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(20171201)")))
+        return wycofaj(q.lastError().text());
+    if (!q.exec(QStringLiteral("SELECT to_regclass('tb_verdb') IS NOT NULL, "
+                               "(SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema())"))
+        || !q.next())
+        return wycofaj(q.lastError().text());
+    const bool blankora = q.value(0).toBool();
+    const qlonglong tabel = q.value(1).toLongLong();
+    q.finish();
+    if (blankora)
+        return QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    if (tabel > 0)
+        return wycofaj(QStringLiteral("Baza danych na serwerze nie jest bazą programu (ma %1 innych tabel).").arg(tabel));
+    QString why;
+    if (!schema::createSchema(db, &why) || !schema::insertInitialRows(db, &why))
+        return wycofaj(why);
+    if (!QSqlQuery(db).exec(QStringLiteral("COMMIT")))
+        return blad(db.lastError().text());
+    return true;
+}
+
 } // namespace
 
 const QString TGlAdoCn_mod::MsgNiePolaczono =
@@ -34,6 +90,7 @@ TGlAdoCn_mod::TGlAdoCn_mod(const ProgramFolder& folder, StoreReporter* reporter)
     : m_folder(folder)
     , m_reporter(reporter)
     , m_name(nextConnectionName())
+    , m_namePg(m_name + QStringLiteral("_pg"))
 {
     QSqlDatabase::addDatabase(Provider, m_name);
     polacz();
@@ -43,11 +100,21 @@ TGlAdoCn_mod::~TGlAdoCn_mod()
 {
     rozlacz();
     QSqlDatabase::removeDatabase(m_name);
+    if (QSqlDatabase::contains(m_namePg))
+        QSqlDatabase::removeDatabase(m_namePg);
+}
+
+void TGlAdoCn_mod::ustaw_pytanie_o_haslo(HasloSerwera pytanie)
+{
+    QMutexLocker l(&hasla().mutex);
+    hasla().pytanie = std::move(pytanie);
 }
 
 QString TGlAdoCn_mod::plik_bazy(const ProgramFolder& folder)
 {
     QString path = czytaj_ini(folder, SettingsFile, Section, QStringLiteral("sciezka_bazy"), folder.defaultDatabasePath());
+    if (engine::isServerAddress(path))
+        return path.trimmed();
     // A relative path means the program folder, not whatever the working folder happens to be.
     if (!path.isEmpty() && QDir::isRelativePath(path))
         path = QDir(folder.root()).absoluteFilePath(path);
@@ -64,16 +131,28 @@ int TGlAdoCn_mod::polacz()
     const QString jet = czytaj_ini(m_folder, SettingsFile, Section, QStringLiteral("jet"), QStringLiteral("0"));
     const QString provider = (jet == u"0" || jet == u"1") ? Provider : QString();
     const QString path = plik_bazy(m_folder);
-    m_path = path;
-    m_sPolaczenie = QStringLiteral("Provider=") + provider + SourceKey + path + Tail;
+    m_serwer = engine::isServerAddress(path);
+    m_path = m_serwer ? engine::withoutPassword(path) : path;
+    m_sPolaczenie = QStringLiteral("Provider=") + (m_serwer && !provider.isEmpty() ? QStringLiteral("QPSQL") : provider)
+        + SourceKey + m_path + Tail;
     m_polaczenieKomunikat = m_sPolaczenie;
 
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (m_serwer && !provider.isEmpty() && !QSqlDatabase::contains(m_namePg))
+        QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_namePg);
+    QSqlDatabase db = QSqlDatabase::database(m_serwer ? m_namePg : m_name, false);
     if (provider.isEmpty() || path.isEmpty() || !db.isValid()) {
         fail(MsgNiePolaczono);
         return 0;
     }
+    if (m_serwer)
+        polacz_serwer(db, path);
+    else
+        polacz_plik(db, path);
+    return 0;
+}
 
+bool TGlAdoCn_mod::polacz_plik(QSqlDatabase db, const QString& path)
+{
     // The file is judged by its first bytes before the engine sees it: the engine would take
     // a missing or empty file for a new database and make one.
     const sqliteengine::FileCheck check = sqliteengine::inspectFile(path);
@@ -81,29 +160,72 @@ int TGlAdoCn_mod::polacz()
         fail(QStringLiteral("Plik bazy danych jest w formacie Access (%1). Ta wersja programu nie może go jeszcze otworzyć.\n")
                  .arg(check.format)
              + MsgNiePolaczono);
-        return 0;
+        return false;
     }
     if (check.kind != sqliteengine::FileKind::SQLite) {
         fail(MsgNiePolaczono);
-        return 0;
+        return false;
     }
     QString why;
     if (!sqliteengine::open(db, path, sqliteengine::OpenMode::ExistingOnly, &why)) {
         qWarning().noquote() << "Database" << path << "not opened:" << why;
         fail(MsgNiePolaczono);
-        return 0;
+        return false;
     }
 
     m_lock = std::make_unique<LockFile>(path);
     if (!m_lock->acquire())
         qWarning().noquote() << "Lock file" << m_lock->path() << "could not be written";
-    return 0;
+    return true;
+}
+
+bool TGlAdoCn_mod::polacz_serwer(QSqlDatabase db, const QString& address)
+{
+    const QString adres = engine::withoutPassword(address);
+    QString haslo;
+    {
+        QMutexLocker l(&hasla().mutex);
+        haslo = hasla().podane.value(adres);
+    }
+    QString why;
+    // An address typed with its password (never saved so) gives it for this run.
+    if (haslo.isEmpty() && adres != address.trimmed())
+        haslo = QUrl(address.trimmed()).password();
+    bool ok = engine::openServer(db, adres, haslo, &why);
+    for (int proba = 0; !ok && proba < 3 && engine::needsPassword(why); ++proba) {
+        HasloSerwera pytanie;
+        {
+            QMutexLocker l(&hasla().mutex);
+            pytanie = hasla().pytanie;
+        }
+        if (!pytanie)
+            break;
+        const std::optional<QString> podane = pytanie(adres, proba == 0 && haslo.isEmpty() ? QString() : why);
+        if (!podane)
+            break;
+        haslo = *podane;
+        ok = engine::openServer(db, adres, haslo, &why);
+    }
+    if (ok && !haslo.isEmpty()) {
+        QMutexLocker l(&hasla().mutex);
+        hasla().podane.insert(adres, haslo);
+    }
+    if (ok && !przygotuj_baze_serwera(db, &why)) {
+        db.close();
+        ok = false;
+    }
+    if (!ok) {
+        qWarning().noquote() << "Database" << adres << "not opened:" << why;
+        fail(why + u'\n' + MsgNiePolaczono);
+        return false;
+    }
+    return true;
 }
 
 void TGlAdoCn_mod::rozlacz()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    for (const QString& n : {m_name, m_namePg}) {
+        QSqlDatabase db = QSqlDatabase::database(n, false);
         if (db.isValid())
             db.close();
     }
@@ -115,12 +237,12 @@ void TGlAdoCn_mod::rozlacz()
 
 bool TGlAdoCn_mod::jest_polaczenie() const
 {
-    return QSqlDatabase::database(m_name, false).isOpen();
+    return get_glCn().isOpen();
 }
 
 QSqlDatabase TGlAdoCn_mod::get_glCn() const
 {
-    return QSqlDatabase::database(m_name, false);
+    return QSqlDatabase::database(m_serwer ? m_namePg : m_name, false);
 }
 
 QString TGlAdoCn_mod::pathFromConnectionString(const QString& connectionString)

@@ -1,8 +1,10 @@
-// TGlAdoCn_mod: the one connection to the database file. It finds the file (key sciezka_bazy
-// of section program in ust_przelew.ini, by default data/przDB.mdb in the program folder),
-// checks by the first bytes that it is an SQLite database, opens it without ever creating a
-// file, and while open keeps the lock file beside it (przDB.ldb) that tells the migration
-// tool the program is running.
+// TGlAdoCn_mod: the one connection to the database. It finds the database (key sciezka_bazy
+// of section program in ust_przelew.ini, by default data/przDB.mdb in the program folder).
+// A file is checked by its first bytes to be an SQLite database and opened without ever
+// creating a file; while open, the lock file beside it (przDB.ldb) tells the migration tool
+// the program is running. A PostgreSQL address (postgresql://user@host:port/database) opens
+// the server's database instead, made Blankor's on the first connection when empty; the
+// server is then the authority and no lock file is kept.
 #pragma once
 
 #include "domain/programfolder.h"
@@ -10,7 +12,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class LockFile;
 class StoreReporter;
@@ -37,8 +41,16 @@ public:
     QString get_string_polaczenia() const { return m_sPolaczenie; }
     QString get_polaczenie_komunikat() const { return m_polaczenieKomunikat; }
 
-    // The database path of the last attempt.
+    // The database path (or server address, without a password) of the last attempt.
     QString sciezka_bazy() const { return m_path; }
+    // Whether the open database is on a PostgreSQL server.
+    bool jest_serwer() const { return m_serwer; }
+
+    // Asked for the password of a server address when libpq found none (~/.pgpass) or the
+    // server refused it; nullopt when the user gives up. The password is kept in memory for
+    // the run only. Unset (tests, blankor-cli): no asking.
+    using HasloSerwera = std::function<std::optional<QString>(const QString& adres, const QString& blad)>;
+    static void ustaw_pytanie_o_haslo(HasloSerwera pytanie);
     // The database file the connection opens for this program folder: sciezka_bazy of the
     // settings (a relative path means the program folder), data/przDB.mdb by default.
     static QString plik_bazy(const ProgramFolder& folder);
@@ -50,10 +62,14 @@ public:
 
 private:
     void fail(const QString& message);
+    bool polacz_plik(QSqlDatabase db, const QString& path);
+    bool polacz_serwer(QSqlDatabase db, const QString& address);
 
     ProgramFolder m_folder;
     StoreReporter* m_reporter;
-    QString m_name;
+    QString m_name;   // the file engine's connection
+    QString m_namePg; // the server's
+    bool m_serwer = false;
     QString m_path;
     QString m_sPolaczenie;
     QString m_polaczenieKomunikat;

@@ -1,6 +1,7 @@
 #include "dataset.h"
 
 #include "connection.h"
+#include "engine.h"
 #include "reporter.h"
 #include "sqliteengine.h"
 
@@ -209,7 +210,7 @@ Transaction::Transaction(TGlAdoDs_mod& ds)
 {
     if (!m_ds.m_cn.jest_polaczenie())
         return;
-    if (m_ds.execSQL(sqliteengine::beginStatement(m_depth))) {
+    if (m_ds.execSQL(engine::beginStatement(engine::kindOf(m_ds.m_cn.get_glCn()), m_depth))) {
         m_active = true;
         ++m_ds.m_transactionDepth;
     }
@@ -224,7 +225,7 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    if (!m_ds.execSQL(sqliteengine::commitStatement(m_depth))) {
+    if (!m_ds.execSQL(engine::commitStatement(engine::kindOf(m_ds.m_cn.get_glCn()), m_depth))) {
         rollback();
         return false;
     }
@@ -243,7 +244,7 @@ void Transaction::rollback()
         return;
     // Quietly: after some errors the engine has already rolled back by itself.
     QSqlQuery q(m_ds.m_cn.get_glCn());
-    for (const QString& s : sqliteengine::rollbackStatements(m_depth)) {
+    for (const QString& s : engine::rollbackStatements(engine::kindOf(m_ds.m_cn.get_glCn()), m_depth)) {
         if (!q.exec(s))
             qWarning().noquote() << s << "-" << q.lastError().text();
     }

@@ -13,7 +13,7 @@ const QString Name = QStringLiteral(R"((?:\[[^\]]+\]|\w+))");
 const QString Type = QStringLiteral(R"(\w+(?:\s*\(\s*\d+\s*\))?)");
 
 // "name type rest" → "name engine-type rest"; anything else (a table constraint) unchanged.
-QString translateColumnDefinition(const QString& definition)
+QString translateColumnDefinition(const QString& definition, engine::Kind kind)
 {
     static const QRegularExpression re(
         QStringLiteral(R"(^(\s*%1\s+)(%2)(.*)$)").arg(Name, Type),
@@ -21,10 +21,10 @@ QString translateColumnDefinition(const QString& definition)
     const auto m = re.match(definition);
     if (!m.hasMatch())
         return definition;
-    const QString engine = schema::accessTypeToEngine(m.captured(2));
-    if (engine.isNull())
+    const QString typ = schema::accessTypeToEngine(m.captured(2), kind);
+    if (typ.isNull())
         return definition;
-    return m.captured(1) + engine + m.captured(3);
+    return m.captured(1) + typ + m.captured(3);
 }
 
 // Splits a column list at the commas outside parentheses and brackets.
@@ -55,7 +55,7 @@ QStringList splitDefinitions(const QString& body)
 
 } // namespace
 
-QString accessDdlToEngine(const QString& statement)
+QString accessDdlToEngine(const QString& statement, engine::Kind kind)
 {
     static const QRegularExpression alterColumn(
         QStringLiteral(R"(^\s*ALTER\s+TABLE\s+%1\s+ALTER\s+COLUMN\b)").arg(Name),
@@ -67,7 +67,7 @@ QString accessDdlToEngine(const QString& statement)
         QStringLiteral(R"(^(\s*ALTER\s+TABLE\s+%1\s+ADD\s+COLUMN\s+)(.*)$)").arg(Name),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     if (const auto m = addColumn.match(statement); m.hasMatch())
-        return m.captured(1) + translateColumnDefinition(m.captured(2));
+        return m.captured(1) + translateColumnDefinition(m.captured(2), kind);
 
     static const QRegularExpression createTable(
         QStringLiteral(R"(^(\s*CREATE\s+TABLE\s+%1\s*\()(.*)(\)\s*)$)").arg(Name),
@@ -75,7 +75,7 @@ QString accessDdlToEngine(const QString& statement)
     if (const auto m = createTable.match(statement); m.hasMatch()) {
         QStringList definitions = splitDefinitions(m.captured(2));
         for (QString& d : definitions)
-            d = translateColumnDefinition(d);
+            d = translateColumnDefinition(d, kind);
         return m.captured(1) + definitions.join(u',') + m.captured(3);
     }
     return statement;

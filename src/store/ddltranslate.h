@@ -13,7 +13,7 @@
 // "ALTER TABLE … ALTER COLUMN …" widens a text column, which the engine's texts never need:
 // returns a null string (nothing to run).
 // Any other statement is returned unchanged.
-QString accessDdlToEngine(const QString& statement);
+QString accessDdlToEngine(const QString& statement, engine::Kind kind = engine::Kind::SQLite);
 
 // The engine cannot add a primary key to an existing table. These statements rebuild `table`
 // (as schema::describeDatabase lists it) with `keyColumn` as its primary key, keeping every

@@ -1,7 +1,10 @@
 // The id counters of tb_key: one row per table, holding the next key to hand out.
 #include "dw_ops.h"
 
+#include "engine.h"
 #include "schema.h"
+
+#include "connection.h"
 
 
 const QString TdataWspolne::KanalTreeKontrahenci = QStringLiteral("tb_kanaltree");
@@ -18,10 +21,22 @@ int TdataWspolne::get_next_id(const QString& nazwa)
     Transaction tx(m_ds);
     if (!tx.isActive())
         return 0;
-    auto q = dw::queryForWrite(m_ds, QStringLiteral("SELECT tb_nr FROM tb_key WHERE tb_nazwa = ?"), {nazwa});
+    const engine::Kind kind = engine::kindOf(m_ds.connection().get_glCn());
+    const QString select = QStringLiteral("SELECT tb_nr FROM tb_key WHERE tb_nazwa = ?") + engine::forUpdate(kind);
+    auto q = dw::queryForWrite(m_ds, select, {nazwa});
     if (!q)
         return 0;
-    const bool found = q->next();
+    bool found = q->next();
+    if (!found && kind == engine::Kind::PostgreSQL) {
+        // No counter row to lock yet: the table itself, so that two workstations add it once.
+        q.reset();
+        if (!m_ds.execSQL(QStringLiteral("LOCK TABLE tb_key IN SHARE ROW EXCLUSIVE MODE")))
+            return 0;
+        q = dw::queryForWrite(m_ds, select, {nazwa});
+        if (!q)
+            return 0;
+        found = q->next();
+    }
     int n = found ? qMax(1, dw::readInt(q->value(0))) : 1;
     q.reset();
     if (!found) {
@@ -30,7 +45,7 @@ int TdataWspolne::get_next_id(const QString& nazwa)
         const schema::Table* t = schema::table(nazwa);
         const schema::Column* key = t ? t->keyColumn() : nullptr;
         if (key) {
-            auto m = dw::queryForWrite(m_ds, QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(key->name, t->name), {});
+            auto m = dw::queryForWrite(m_ds, QStringLiteral("SELECT MAX(%1) FROM %2").arg(engine::quotedName(kind, key->name), engine::quotedName(kind, t->name)), {});
             if (m && m->next())
                 n = qMax(1, dw::readInt(m->value(0)) + 1);
         }

@@ -1,5 +1,6 @@
 #include "schema.h"
 
+#include "engine.h"
 #include "passwords.h"
 #include "sqliteengine.h"
 
@@ -227,10 +228,11 @@ bool insertRow(QSqlDatabase& db, const QString& tableName, const QVariantMap& va
 {
     const Table* t = table(tableName);
     Q_ASSERT(t);
+    const engine::Kind kind = engine::kindOf(db);
     QStringList names, marks;
     QVariantList binds;
     for (const Column& c : t->columns) {
-        names << quoted(c.name);
+        names << engine::quotedName(kind, c.name);
         marks << QStringLiteral("?");
         auto given = values.constFind(c.name);
         if (given != values.constEnd()) {
@@ -247,7 +249,7 @@ bool insertRow(QSqlDatabase& db, const QString& tableName, const QVariantMap& va
         }
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(quoted(t->name), names.join(u','), marks.join(u','));
+                            .arg(engine::quotedName(kind, t->name), names.join(u','), marks.join(u','));
     QSqlQuery q(db);
     q.prepare(sql);
     for (const QVariant& v : binds)
@@ -329,8 +331,21 @@ const Table* table(const QString& name)
     return nullptr;
 }
 
-QString engineType(ColumnType type)
+QString engineType(ColumnType type, engine::Kind kind)
 {
+    if (kind == engine::Kind::PostgreSQL) {
+        switch (type) {
+        case T::Integer: return QStringLiteral("INTEGER");
+        case T::Byte: return QStringLiteral("SMALLINT");
+        case T::Money: return QStringLiteral("BIGINT");
+        case T::Number: return QStringLiteral("DOUBLE PRECISION");
+        case T::Date: return QStringLiteral("DATE");
+        case T::DateTime: return QStringLiteral("TIMESTAMP(0)");
+        case T::Text:
+        case T::Memo: return QStringLiteral("TEXT");
+        }
+        return QStringLiteral("TEXT");
+    }
     switch (type) {
     case T::Integer:
     case T::Byte:
@@ -344,7 +359,7 @@ QString engineType(ColumnType type)
     return QStringLiteral("TEXT");
 }
 
-QString accessTypeToEngine(const QString& accessType)
+QString accessTypeToEngine(const QString& accessType, engine::Kind kind)
 {
     QString t = accessType.trimmed().toLower();
     // text(150), char(10), varchar (255): the width does not reach the engine.
@@ -373,25 +388,32 @@ QString accessTypeToEngine(const QString& accessType)
         {QStringLiteral("longtext"), T::Memo},    {QStringLiteral("note"), T::Memo},
     };
     const auto it = known.constFind(t);
-    return it == known.constEnd() ? QString() : engineType(*it);
+    return it == known.constEnd() ? QString() : engineType(*it, kind);
 }
 
-QString createTableStatement(const Table& table)
+QString createTableStatement(const Table& table, engine::Kind kind)
 {
     QStringList defs;
     for (const Column& c : table.columns) {
         // INTEGER PRIMARY KEY makes the key the row id: lookups by key are the fastest the
         // engine has. The program always assigns keys itself (tb_key).
-        defs << quoted(c.name) + u' ' + engineType(c.type) + (c.key ? QStringLiteral(" NOT NULL PRIMARY KEY") : QString());
+        defs << engine::quotedName(kind, c.name) + u' ' + engineType(c.type, kind)
+                + (c.key ? QStringLiteral(" NOT NULL PRIMARY KEY") : QString());
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table.name), defs.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(engine::quotedName(kind, table.name), defs.join(QStringLiteral(", ")));
 }
 
 bool createSchema(QSqlDatabase& db, QString* error)
 {
+    const engine::Kind kind = engine::kindOf(db);
     QStringList statements;
+    // The server's comparison the Polish way without regard to case ("... COLLATE PL"), as the
+    // file engine's registered collation does; in the database's own schema.
+    if (kind == engine::Kind::PostgreSQL)
+        statements << QStringLiteral("CREATE COLLATION IF NOT EXISTS pl (provider = icu, locale = 'pl-PL-u-ks-level2', "
+                                     "deterministic = false)");
     for (const Table& t : tables())
-        statements << createTableStatement(t);
+        statements << createTableStatement(t, kind);
     return runAll(db, statements, error);
 }
 
@@ -512,6 +534,30 @@ QList<TableInfo> describeDatabase(const QSqlDatabase& db)
 {
     QList<TableInfo> result;
     QSqlQuery q(db);
+    if (engine::kindOf(db) == engine::Kind::PostgreSQL) {
+        // Types as createTableStatement declares them.
+        if (!q.exec(QStringLiteral(
+                "SELECT c.table_name, c.column_name, upper(c.data_type), c.datetime_precision, "
+                "EXISTS (SELECT 1 FROM information_schema.table_constraints k "
+                "JOIN information_schema.key_column_usage u ON u.constraint_name = k.constraint_name "
+                "AND u.table_schema = k.table_schema AND u.table_name = k.table_name "
+                "WHERE k.constraint_type = 'PRIMARY KEY' AND k.table_schema = c.table_schema "
+                "AND k.table_name = c.table_name AND u.column_name = c.column_name) "
+                "FROM information_schema.columns c JOIN information_schema.tables t "
+                "ON t.table_schema = c.table_schema AND t.table_name = c.table_name AND t.table_type = 'BASE TABLE' "
+                "WHERE c.table_schema = current_schema() ORDER BY c.table_name, c.ordinal_position")))
+            return result;
+        while (q.next()) {
+            const QString tabela = q.value(0).toString();
+            if (result.isEmpty() || result.last().name != tabela)
+                result.append(TableInfo{tabela, {}});
+            QString typ = q.value(2).toString();
+            if (typ == u"TIMESTAMP WITHOUT TIME ZONE")
+                typ = QStringLiteral("TIMESTAMP(%1)").arg(q.value(3).toInt());
+            result.last().columns.append({q.value(1).toString(), typ, q.value(4).toBool()});
+        }
+        return result;
+    }
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
         return result;
     QStringList names;
@@ -529,13 +575,13 @@ QList<TableInfo> describeDatabase(const QSqlDatabase& db)
     return result;
 }
 
-QList<TableInfo> describeSchema()
+QList<TableInfo> describeSchema(engine::Kind kind)
 {
     QList<TableInfo> result;
     for (const Table& t : tables()) {
         TableInfo info{t.name, {}};
         for (const Column& c : t.columns)
-            info.columns.append({c.name, engineType(c.type), c.key});
+            info.columns.append({c.name, engineType(c.type, kind), c.key});
         result.append(info);
     }
     return result;

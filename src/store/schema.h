@@ -14,6 +14,8 @@
 // affinity and turn '0123' into 123.
 #pragma once
 
+#include "store/engine.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,13 +49,14 @@ struct Table {
 const QList<Table>& tables();
 const Table* table(const QString& name);
 
-// The engine's declared type for a column type.
-QString engineType(ColumnType type);
+// The engine's declared type for a column type. The server keeps money in BIGINT (the same
+// ten-thousandths), dates in DATE and TIMESTAMP(0).
+QString engineType(ColumnType type, engine::Kind kind = engine::Kind::SQLite);
 // An Access DDL type ("integer", "integer1", "money", "date", "time", "memo", "text(150)",
 // "text", and the usual Jet synonyms) as the engine's declared type; a null string when unknown.
-QString accessTypeToEngine(const QString& accessType);
+QString accessTypeToEngine(const QString& accessType, engine::Kind kind = engine::Kind::SQLite);
 
-QString createTableStatement(const Table& table);
+QString createTableStatement(const Table& table, engine::Kind kind = engine::Kind::SQLite);
 // Creates every table of version 48 in an empty database.
 bool createSchema(QSqlDatabase& db, QString* error = nullptr);
 // The rows a new database holds (version row, Admin, markers, ZUS accounts, VAT rates,
@@ -75,7 +78,7 @@ struct TableInfo {
 // User tables of an open database, by name; columns in table order.
 QList<TableInfo> describeDatabase(const QSqlDatabase& db);
 // The same description for the schema of version 48.
-QList<TableInfo> describeSchema();
+QList<TableInfo> describeSchema(engine::Kind kind = engine::Kind::SQLite);
 // Human-readable differences (missing or extra tables and columns, other types or keys),
 // names compared without regard to case and column order ignored; empty when they match.
 QStringList schemaDifferences(const QList<TableInfo>& actual, const QList<TableInfo>& expected,

@@ -297,24 +297,6 @@ bool installFunctions(QSqlDatabase& db)
     return rc == SQLITE_OK;
 }
 
-QString beginStatement(int depth)
-{
-    return depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT blankor_tx%1").arg(depth);
-}
-
-QString commitStatement(int depth)
-{
-    return depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT blankor_tx%1").arg(depth);
-}
-
-QStringList rollbackStatements(int depth)
-{
-    if (depth == 0)
-        return {QStringLiteral("ROLLBACK")};
-    return {QStringLiteral("ROLLBACK TO SAVEPOINT blankor_tx%1").arg(depth),
-            QStringLiteral("RELEASE SAVEPOINT blankor_tx%1").arg(depth)};
-}
-
 QVariant toEngineValue(const QVariant& value)
 {
     if (!value.isValid())
@@ -346,6 +328,11 @@ QDate dateFromEngine(const QVariant& value)
 {
     if (value.isNull())
         return {};
+    // The server hands dates and times over typed.
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
     return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -353,6 +340,12 @@ QDateTime dateTimeFromEngine(const QVariant& value)
 {
     if (value.isNull())
         return {};
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime d = value.toDateTime();
+        return QDateTime(d.date(), d.time());
+    }
     const QString s = value.toString();
     if (s.size() <= 10)
         return QDateTime(dateFromEngine(value), QTime(0, 0));

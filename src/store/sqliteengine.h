@@ -50,12 +50,6 @@ bool open(QSqlDatabase& db, const QString& path, OpenMode mode, QString* error =
 // connection. open() does this itself; exposed for connections opened elsewhere.
 bool installFunctions(QSqlDatabase& db);
 
-// Transaction statements for nesting depth `depth` (0 = outermost). The outermost takes the
-// write lock at once, so two workstations allocating keys wait for each other.
-QString beginStatement(int depth);
-QString commitStatement(int depth);
-QStringList rollbackStatements(int depth);
-
 // A value as it is bound: QDate → 'yyyy-MM-dd', QDateTime → 'yyyy-MM-dd HH:mm:ss' (invalid
 // ones → NULL), Money → its ten-thousandths, bool → 0/1, a null QString → '' (texts are
 // never stored as NULL by accident). An invalid QVariant binds NULL.

@@ -4,6 +4,7 @@
 #include "store/dataset.h"
 #include "store/datawspolne.h"
 #include "store/ddltranslate.h"
+#include "store/engine.h"
 #include "store/schema.h"
 
 #include "domain/inifile.h"
@@ -63,6 +64,8 @@ class CacheForRun {
 public:
     explicit CacheForRun(QSqlDatabase db) : m_db(std::move(db))
     {
+        if (engine::kindOf(m_db) != engine::Kind::SQLite)
+            return;
         QSqlQuery q(m_db);
         if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next())
             m_previous = q.value(0);
@@ -143,7 +146,8 @@ int SchemaUpgrade::run()
 
 void SchemaUpgrade::sql(const QString& accessStatement, const QVariantList& binds)
 {
-    const QString statement = accessDdlToEngine(accessStatement);
+    const engine::Kind kind = engine::kindOf(m_ds.connection().get_glCn());
+    const QString statement = engine::plainNames(kind, accessDdlToEngine(accessStatement, kind));
     if (statement.isNull())
         return;
     m_ds.execSQL(statement, binds);
@@ -444,7 +448,7 @@ void SchemaUpgrade::addMissingColumns()
             return t.name.compare(want.name, Qt::CaseInsensitive) == 0;
         });
         if (have == actual.cend()) {
-            const auto q = m_ds.get_DataSet(schema::createTableStatement(want));
+            const auto q = m_ds.get_DataSet(schema::createTableStatement(want, engine::kindOf(db)));
             if (q && q->isActive())
                 m_addedColumns << want.name;
             continue;
@@ -455,8 +459,10 @@ void SchemaUpgrade::addMissingColumns()
             });
             if (present)
                 continue;
-            const auto q = m_ds.get_DataSet(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] %3")
-                                                .arg(have->name, c.name, schema::engineType(c.type)));
+            const engine::Kind kind = engine::kindOf(db);
+            const auto q = m_ds.get_DataSet(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                                .arg(engine::quotedName(kind, have->name), engine::quotedName(kind, c.name),
+                                                     schema::engineType(c.type, kind)));
             if (q && q->isActive())
                 m_addedColumns << have->name + u'.' + c.name;
         }

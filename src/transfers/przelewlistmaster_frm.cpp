@@ -8,8 +8,10 @@
 
 #include "domain/dateranges.h"
 #include "domain/inifile.h"
+#include "store/connection.h"
 #include "store/dataset.h"
 #include "store/datawspolne.h"
+#include "store/engine.h"
 #include "store/sqliteengine.h"
 #include "ui/appcontext.h"
 #include "ui/dialogrunner.h"
@@ -563,7 +565,7 @@ void TPrzelewListMaster_frm::szukaj()
         QString dosl = wzor;
         dosl.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
         const QString w = rodzaj == KonczySie ? u'%' + dosl : rodzaj == ZaczynaSie ? dosl + u'%' : u'%' + dosl + u'%';
-        warunek = QStringLiteral(" WHERE ") + pole + QStringLiteral(" LIKE ? ESCAPE '\\' ");
+        warunek = QStringLiteral(" WHERE ") + engine::likeNoCase(engine::kindOf(m_ctx.cn->get_glCn()), pole) + u' ';
         wartosc = w;
     }
     wczytaj(warunek, {wartosc}, 0);

@@ -1,0 +1,51 @@
+// The two engines behind the one store: the embedded SQLite file (one workstation) and a
+// PostgreSQL server (several). What differs between them is said here once; the rest of the
+// store, the record access and the windows write one SQL for both.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace engine {
+
+enum class Kind { SQLite, PostgreSQL };
+
+Kind kindOf(const QSqlDatabase& db);
+
+// A database location that names a server: libpq's URI form "postgresql://user@host:port/db"
+// (also "postgres://"). Anything else is a file path.
+bool isServerAddress(const QString& location);
+
+// The address without a password, for messages and settings: the password never leaves memory.
+QString withoutPassword(const QString& address);
+
+// Opens `db` (a QPSQL connection, not yet open) on the server address. The password, when
+// not empty, is used for this opening only; otherwise libpq looks in ~/.pgpass (or
+// PGPASSFILE). On failure the connection stays closed and *error says why.
+bool openServer(QSqlDatabase& db, const QString& address, const QString& password, QString* error = nullptr);
+
+// True when the server refused for want of a password (asking the user makes sense).
+bool needsPassword(const QString& error);
+
+// Transaction statements for nesting depth `depth` (0 = outermost).
+QString beginStatement(Kind kind, int depth);
+QString commitStatement(Kind kind, int depth);
+QStringList rollbackStatements(Kind kind, int depth);
+
+// Appended to a SELECT whose rows a transaction then changes: the server locks them, the file
+// engine already holds the write lock from BEGIN.
+QString forUpdate(Kind kind);
+
+// "column LIKE ?" without regard to letter case, Polish letters included; ESCAPE '\'.
+QString likeNoCase(Kind kind, const QString& column);
+
+// A statement written with Access-style [bracketed] names, for the engine (the server takes
+// plain names; the file engine takes both).
+QString plainNames(Kind kind, const QString& statement);
+
+// An identifier as the engine finds it: the server keeps quoted names as written and folds
+// plain ones to lower case, so names are created and quoted in lower case there.
+QString quotedName(Kind kind, const QString& identifier);
+
+} // namespace engine
