@@ -18,6 +18,10 @@ namespace {
 
 bool bindAndRun(QSqlQuery& q, const QString& sql, const QVariantList& binds)
 {
+    // Without values the statement runs as it stands: the server's driver would wrap it in
+    // PREPARE, which transaction and lock statements do not take.
+    if (binds.isEmpty())
+        return q.exec(sql);
     if (!q.prepare(sql))
         return false;
     for (const QVariant& v : binds)

@@ -46,7 +46,9 @@ int TdataWspolne::get_next_id(const QString& nazwa)
         const schema::Column* key = t ? t->keyColumn() : nullptr;
         if (key) {
             auto m = dw::queryForWrite(m_ds, QStringLiteral("SELECT MAX(%1) FROM %2").arg(engine::quotedName(kind, key->name), engine::quotedName(kind, t->name)), {});
-            if (m && m->next())
+            if (!m)
+                return 0; // the keys already there are unknown: handing one out could double one
+            if (m->next())
                 n = qMax(1, dw::readInt(m->value(0)) + 1);
         }
     }

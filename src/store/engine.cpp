@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace engine {
 
@@ -37,10 +38,21 @@ bool openServer(QSqlDatabase& db, const QString& address, const QString& passwor
             *error = QStringLiteral("Niepoprawny adres serwera bazy danych: %1").arg(withoutPassword(address));
         return false;
     }
-    // libpq reads the whole URI given as the database name (user, host, port, database and
-    // options such as sslmode); the password, when typed, is added for this opening only.
-    db.setDatabaseName(address.trimmed());
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Blankor"));
+    // The parts of libpq's URI, as the driver takes them; the query's keywords (sslmode,
+    // options, ...) go with the connection options. The password, when typed, is given for
+    // this opening only.
+    db.setHostName(u.host());
+    db.setPort(u.port(-1));
+    db.setUserName(u.userName());
+    db.setDatabaseName(u.path().mid(1));
+    QStringList opcje{QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=Blankor")};
+    const QUrlQuery zapytanie(u);
+    for (const auto& [klucz, wartosc] : zapytanie.queryItems(QUrl::FullyDecoded)) {
+        if (klucz.contains(u';') || wartosc.contains(u';') || klucz == u"password")
+            continue;
+        opcje << klucz + u'=' + wartosc;
+    }
+    db.setConnectOptions(opcje.join(u';'));
     db.setPassword(password);
     const bool ok = db.open();
     db.setPassword(QString());
@@ -52,7 +64,7 @@ bool openServer(QSqlDatabase& db, const QString& address, const QString& passwor
     QSqlQuery q(db);
     // Dates and times without a zone, texts in UTF-8, the same for every workstation.
     if (!q.exec(QStringLiteral("SET client_encoding TO 'UTF8'")) || !q.exec(QStringLiteral("SET TIME ZONE 'UTC'"))
-        || !q.exec(QStringLiteral("SET DateStyle TO ISO, YMD"))) {
+        || !q.exec(QStringLiteral("SET DateStyle TO ISO, YMD")) || !q.exec(QStringLiteral("SET client_min_messages TO warning"))) {
         if (error)
             *error = q.lastError().text();
         db.close();

@@ -2,6 +2,8 @@
 // shows a failed statement in a message box and puts it on the clipboard, tests record it.
 #pragma once
 
+#include <QDebug>
+
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +23,14 @@ public:
     {
         statements.append(statement);
         engineErrors.append(engineError);
+        // Seen in the test log when a test did not expect it.
+        qInfo().noquote() << "statement failed:" << statement << "-" << engineError;
     }
-    void connectionFailed(const QString& message) override { connectionMessages.append(message); }
+    void connectionFailed(const QString& message) override
+    {
+        connectionMessages.append(message);
+        qInfo().noquote() << "connection failed:" << message;
+    }
     void clear()
     {
         statements.clear();

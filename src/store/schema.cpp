@@ -426,7 +426,8 @@ bool insertInitialRows(QSqlDatabase& db, QString* error)
     if (!ins("tb_verdb", row({{"ver_id", 1}, {"ver_nbint", Version}})))
         return false;
 
-    const QString adminHash = hashPassword(QString());
+    // Admin starts with the empty password; its hash is slow on purpose, so made once per run.
+    static const QString adminHash = hashPassword(QString());
     if (adminHash.isEmpty()) {
         if (error)
             *error = QStringLiteral("Nie udało się zapisać hasła użytkownika Admin");

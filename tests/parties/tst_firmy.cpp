@@ -1,7 +1,10 @@
 // Own companies on a real database: the list window (filter, default company, delete with its
 // accounts, choosing one) and the company window with its bank and ZUS accounts.
 #include "testsupport.h"
+#include "bazatestowa.h"
 #include "modulytestowe.h"
+
+#include "store/connection.h"
 
 #include "domain/inifile.h"
 #include "parties/firmamaster.h"
@@ -218,8 +221,9 @@ void TestFirmy::usuwanieZKontami()
     QCOMPARE(kolumna(grid, KolNazwa), QStringList{QStringLiteral("B")});
     QCOMPARE(konta(*m.dw, b).size(), 1);
 
-    QVERIFY(m.ds->execSQL(QStringLiteral("CREATE TRIGGER konta_zostaja BEFORE DELETE ON tb_rachbank_my "
-                                         "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END")));
+    for (const QString& s : odmowa(engine::kindOf(m.cn->get_glCn()), QStringLiteral("konta_zostaja"),
+                                   QStringLiteral("DELETE"), QStringLiteral("tb_rachbank_my")))
+        QVERIFY(m.ds->execSQL(s));
     msg.setNextAnswer(true);
     klik(okno, "btnUsun");
     QVERIFY(!m.reporter.statements.isEmpty());

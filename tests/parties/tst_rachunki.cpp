@@ -1,7 +1,10 @@
 // Bank and ZUS accounts of contractors and own companies: the default-account rules, the two
 // account windows and the account chooser, on a real database.
 #include "testsupport.h"
+#include "bazatestowa.h"
 #include "modulytestowe.h"
+
+#include "store/connection.h"
 
 #include "parties/listakont.h"
 #include "parties/rachunekbankowy_detail.h"
@@ -171,8 +174,9 @@ void TestRachunki::bladZapisuWycofujeCalosc()
     TdataWspolne& dw = *m.dw;
     const int a = konto(dw, Kth, 0, 0);
     const int b = konto(dw, Kth, 0, 0);
-    QVERIFY(m.ds->execSQL(QStringLiteral("CREATE TRIGGER bez_domyslnych BEFORE UPDATE OF rach_domyslny ON tb_rachbank "
-                                         "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END")));
+    for (const QString& s : odmowa(engine::kindOf(m.cn->get_glCn()), QStringLiteral("bez_domyslnych"),
+                                   QStringLiteral("UPDATE OF rach_domyslny"), QStringLiteral("tb_rachbank")))
+        QVERIFY(m.ds->execSQL(s));
 
     QVERIFY(!usun_rachunek(dw, a, Kth));
     QCOMPARE(dw.get_rachbank_for_id(a, Kth).rach_id, a);

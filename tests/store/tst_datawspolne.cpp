@@ -3,7 +3,7 @@
 // transfers saved together or not at all.
 #include "testsupport.h"
 
-#include "emptydb_support.h"
+#include "bazatestowa.h"
 
 #include "domain/programfolder.h"
 #include "store/connection.h"
@@ -21,7 +21,7 @@ namespace {
 struct Baza {
     Baza()
     {
-        if (!copyEmptyDatabase(folder.defaultDatabasePath()))
+        if (!przygotuj_baze_testowa(folder))
             qFatal("no empty database");
         cn = std::make_unique<TGlAdoCn_mod>(folder, &rep);
         ds = std::make_unique<TGlAdoDs_mod>(*cn, &rep, folder);
@@ -32,6 +32,7 @@ struct Baza {
         dw.reset();
         ds.reset();
         cn.reset();
+        usun_baze_testowa(folder);
     }
     void zaloguj(const QString& login)
     {
@@ -39,7 +40,8 @@ struct Baza {
         u.uz_login = login;
         ds->set_zalogowany(u);
     }
-    // One value straight from the engine, to see what was stored.
+    // One value straight from the engine, to see what was stored; the server's typed dates
+    // and times as the file engine's texts.
     QVariant wartosc(const QString& sql, const QVariantList& binds = {})
     {
         QSqlQuery q(cn->get_glCn());
@@ -48,8 +50,14 @@ struct Baza {
             q.addBindValue(b);
         if (!q.exec() || !q.next())
             return QStringLiteral("<no row>");
-        return q.value(0);
+        const QVariant v = q.value(0);
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return v;
     }
+    engine::Kind silnik() const { return engine::kindOf(cn->get_glCn()); }
     bool sql(const QString& statement)
     {
         QSqlQuery q(cn->get_glCn());
@@ -452,7 +460,8 @@ private slots:
     {
         QTest::addColumn<QString>("drop");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("table gone") << QStringLiteral("DROP TABLE kartoteka") << QStringLiteral("INSERT INTO kartoteka (");
+        // The table's highest key cannot be read: no key is handed out.
+        QTest::newRow("table gone") << QStringLiteral("DROP TABLE kartoteka") << QStringLiteral("SELECT MAX(");
         QTest::newRow("counters gone") << QStringLiteral("DROP TABLE tb_key") << QStringLiteral("SELECT tb_nr FROM tb_key");
     }
     void failedInsertReportsAndLeavesNoKey()
@@ -486,9 +495,9 @@ private slots:
         stary.tytulem = QStringLiteral("stary");
         QVERIFY(b.dw->save_przelew_data(stary));
         if (!odrzucony.isEmpty())
-            QVERIFY(b.sql(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON kartoteka WHEN NEW.tytulem = '%1' "
-                                         "BEGIN SELECT RAISE(ABORT, 'odmowa'); END")
-                              .arg(odrzucony)));
+            for (const QString& s : odmowa(b.silnik(), QStringLiteral("odmowa"), QStringLiteral("INSERT"),
+                                           QStringLiteral("kartoteka"), QStringLiteral("NEW.tytulem = '%1'").arg(odrzucony)))
+                QVERIFY(b.sql(s));
         QList<TPrzelew> lista(3);
         lista[0] = stary;
         const QStringList tytuly{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
@@ -515,7 +524,7 @@ private slots:
         // The keys taken were given back with the rows.
         QCOMPARE(b.wartosc(QStringLiteral("SELECT tb_nr FROM tb_key WHERE tb_nazwa = 'kartoteka'")).toInt(), 2);
 
-        QVERIFY(b.sql(QStringLiteral("DROP TRIGGER odmowa")));
+        QVERIFY(b.sql(bez_odmowy(b.silnik(), QStringLiteral("odmowa"), QStringLiteral("kartoteka"))));
         QVERIFY(b.dw->save_przelewy_data(lista));
         QCOMPARE(b.wartosc(QStringLiteral("SELECT COUNT(*) FROM kartoteka")).toInt(), 3);
         QCOMPARE(b.dw->get_przelew_for_id(stary.nr_id).tytulem, QStringLiteral("A"));

@@ -2,7 +2,7 @@
 // layer, logins are found without regard to letter case.
 #include "testsupport.h"
 
-#include "emptydb_support.h"
+#include "bazatestowa.h"
 
 #include "domain/programfolder.h"
 #include "store/connection.h"
@@ -20,11 +20,18 @@ namespace {
 struct Baza {
     Baza()
     {
-        if (!copyEmptyDatabase(folder.defaultDatabasePath()))
+        if (!przygotuj_baze_testowa(folder))
             qFatal("no empty database");
         cn = std::make_unique<TGlAdoCn_mod>(folder, &rep);
         ds = std::make_unique<TGlAdoDs_mod>(*cn, &rep, folder);
         dw = std::make_unique<TdataWspolne>(*ds);
+    }
+    ~Baza()
+    {
+        dw.reset();
+        ds.reset();
+        cn.reset();
+        usun_baze_testowa(folder);
     }
     QString haslo(int uz_id)
     {

@@ -1,36 +1,23 @@
 #include "modulytestowe.h"
 
+#include "bazatestowa.h"
+
 #include "store/connection.h"
 #include "store/dataset.h"
 #include "store/datawspolne.h"
 #include "store/schema.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 bool kopiuj_pusta_baze(const QString& path)
 {
-    static QTemporaryDir dir;
-    static const QString szablon = [] {
-        const QString p = dir.filePath(QStringLiteral("szablon.mdb"));
-        QString error;
-        if (!schema::createEmptyDatabase(p, &error)) {
-            qWarning("empty database not made: %s", qPrintable(error));
-            return QString();
-        }
-        return p;
-    }();
-    if (szablon.isEmpty())
-        return false;
-    QFile::remove(path);
-    return QFile::copy(szablon, path) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return kopiuj_pusty_plik_bazy(path);
 }
 
 ModulyTestowe::ModulyTestowe()
     : folder(tpf.root())
     , ctx(folder)
 {
-    if (!kopiuj_pusta_baze(folder.defaultDatabasePath()))
+    if (!przygotuj_baze_testowa(folder))
         qFatal("test database not made");
     cn = std::make_unique<TGlAdoCn_mod>(folder, &reporter);
     if (!cn->jest_polaczenie())
@@ -47,6 +34,7 @@ ModulyTestowe::~ModulyTestowe()
     dw.reset();
     ds.reset();
     cn.reset();
+    usun_baze_testowa(folder);
 }
 
 int ModulyTestowe::dodaj_uzytkownika(const QString& login, const QString& haslo)

@@ -1,5 +1,6 @@
-// Window tests: a private program folder with a copy of the empty database and the three
-// long-lived modules open on it, as start-up leaves them.
+// Window tests: a private program folder with an empty database (a file, or a schema on the
+// test server, see bazatestowa.h) and the three long-lived modules open on it, as start-up
+// leaves them.
 #pragma once
 
 #include "testsupport.h"
@@ -13,7 +14,7 @@ class TGlAdoCn_mod;
 class TGlAdoDs_mod;
 class TdataWspolne;
 
-// Writes a copy of the empty database (made once per run: making one hashes a password,
+// Writes a copy of the empty database file (made once per run: making one hashes a password,
 // slowly on purpose) to `path`.
 bool kopiuj_pusta_baze(const QString& path);
 

@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include "kontrolki.h"
+#include "bazatestowa.h"
 #include "modulytestowe.h"
 
 #include "domain/inifile.h"
@@ -291,9 +292,10 @@ void TestCreatorFormularz::nieudany_zapis()
     QList<int> ids;
     for (const QString& n : {QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Gamma")})
         ids << b.kontrahent(n).ID1;
-    QVERIFY(b.sql(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON kartoteka WHEN NEW.dost_nazwa = '%1' "
-                                 "BEGIN SELECT RAISE(ABORT, 'odmowa'); END")
-                      .arg(odrzucony)));
+    const engine::Kind silnik = engine::kindOf(b.cn->get_glCn());
+    for (const QString& s : odmowa(silnik, QStringLiteral("odmowa"), QStringLiteral("INSERT"), QStringLiteral("kartoteka"),
+                                   QStringLiteral("NEW.dost_nazwa = '%1'").arg(odrzucony)))
+        QVERIFY(b.sql(s));
     RecordingMessageService msg;
     Tcreatorformularz_frm okno(b.ctx);
     okno.set_lista_id(klucze({ids[0], ids[1], ids[2]}));
@@ -306,7 +308,7 @@ void TestCreatorFormularz::nieudany_zapis()
     QCOMPARE(msg.texts(), QStringList{kNieZapisano});
     QVERIFY(okno.isVisible());
 
-    QVERIFY(b.sql(QStringLiteral("DROP TRIGGER odmowa")));
+    QVERIFY(b.sql(bez_odmowy(silnik, QStringLiteral("odmowa"), QStringLiteral("kartoteka"))));
     msg.clear();
     klik(okno, "generuj_btn");
     QCOMPARE(msg.texts(), QStringList{kKoniec});
