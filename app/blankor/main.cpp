@@ -2,8 +2,11 @@
 // points it at another program folder, for tests and benchmarks only.
 #include "domain/programfolder.h"
 #include "shell/startup.h"
+#include "store/connection.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QStringList>
 
 int main(int argc, char* argv[])
@@ -15,6 +18,20 @@ int main(int argc, char* argv[])
     const qsizetype i = args.indexOf(QStringLiteral("--folder"));
     if (i > 0 && i + 1 < args.size())
         folder = ProgramFolder(args.at(i + 1));
+
+    // A database on a server without a password in libpq's password file: asked for here,
+    // kept in memory for the run.
+    TGlAdoCn_mod::ustaw_pytanie_o_haslo([](const QString& adres, const QString& blad) -> std::optional<QString> {
+        QString tekst = QStringLiteral("Hasło do bazy danych %1:").arg(adres);
+        if (!blad.isEmpty())
+            tekst = QStringLiteral("Serwer nie przyjął hasła (%1).\n\n").arg(blad.trimmed()) + tekst;
+        bool ok = false;
+        const QString haslo = QInputDialog::getText(nullptr, QStringLiteral("Baza danych na serwerze"), tekst,
+                                                    QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return haslo;
+    });
 
     Startup startup(folder);
     return startup.run();

@@ -1,6 +1,9 @@
 #include "frmbazadanych.h"
 
 #include "domain/inifile.h"
+#include "store/connection.h"
+#include "store/engine.h"
+#include "store/sprawdzeniebazy.h"
 #include "ui/filedialogservice.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,9 +45,21 @@ TfrmBazaDanych::TfrmBazaDanych(const ProgramFolder& folder, QWidget* parent)
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_edit, 1);
     pathRow->addWidget(wybierz);
+    auto* podpowiedz = new QLabel(QStringLiteral("Plik bazy danych albo adres bazy na serwerze PostgreSQL, np. "
+                                                 "postgresql://ksiegowosc@serwer:5432/blankor (hasło z pliku .pgpass "
+                                                 "albo podawane przy starcie, nigdy nie zapisywane)."));
+    podpowiedz->setObjectName(QStringLiteral("lblPodpowiedz"));
+    podpowiedz->setWordWrap(true);
+    auto* sprawdz = new QPushButton(QStringLiteral("Sprawdź połączenie"));
+    sprawdz->setObjectName(QStringLiteral("btnSprawdz"));
+    auto* akcje = new QHBoxLayout;
+    akcje->addWidget(sprawdz);
+    akcje->addStretch(1);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(label);
     pageLayout->addLayout(pathRow);
+    pageLayout->addWidget(podpowiedz);
+    pageLayout->addLayout(akcje);
     pageLayout->addStretch(1);
 
     auto* zapiszBtn = new QPushButton(QStringLiteral("Zapisz [CTRL+ENTER]"));
@@ -59,11 +75,12 @@ TfrmBazaDanych::TfrmBazaDanych(const ProgramFolder& folder, QWidget* parent)
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
-    for (QPushButton* b : {wybierz, zapiszBtn, wyjdzBtn})
+    for (QPushButton* b : {wybierz, sprawdz, zapiszBtn, wyjdzBtn})
         b->setAutoDefault(false);
     bez_klawiszy_dialogu(this);
 
     connect(wybierz, &QPushButton::clicked, this, &TfrmBazaDanych::wybierz_plik);
+    connect(sprawdz, &QPushButton::clicked, this, &TfrmBazaDanych::sprawdz_polaczenie);
     connect(zapiszBtn, &QPushButton::clicked, this, &TfrmBazaDanych::zapisz);
     connect(wyjdzBtn, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -78,12 +95,37 @@ void TfrmBazaDanych::wybierz_plik()
         m_edit->setText(plik);
 }
 
+void TfrmBazaDanych::sprawdz_polaczenie()
+{
+    const StanBazy s = sprawdz_baze(lokalizacja());
+    if (s.rodzaj == StanBazy::Rodzaj::Blankora || s.rodzaj == StanBazy::Rodzaj::Pusta)
+        MessageService::info(this, s.opis);
+    else
+        MessageService::warning(this, s.opis);
+}
+
+QString TfrmBazaDanych::lokalizacja() const
+{
+    // A password typed into the address serves this run only: it is kept in memory and the
+    // address is saved without it.
+    const QString l = m_edit->text().trimmed();
+    if (engine::isServerAddress(l)) {
+        const QString bez = engine::withoutPassword(l);
+        if (bez != l) {
+            TGlAdoCn_mod::zapamietaj_haslo(bez, QUrl(l).password());
+            m_edit->setText(bez);
+        }
+        return bez;
+    }
+    return l;
+}
+
 void TfrmBazaDanych::zapisz()
 {
+    const QString l = lokalizacja();
     MessageService::info(this, QStringLiteral(
         "Jeśli zmieniłeś ustawienia bazy danych pamiętaj aby zrestartować program"));
-    if (!zapisz_ini(m_folder, kIni, QStringLiteral("program"), QStringLiteral("sciezka_bazy"),
-                    m_edit->text().trimmed())) {
+    if (!zapisz_ini(m_folder, kIni, QStringLiteral("program"), QStringLiteral("sciezka_bazy"), l)) {
         // Nothing was written: stay, so the user keeps the typed path and knows.
         MessageService::error(this, QStringLiteral("Nie można zapisać ścieżki do bazy w pliku %1")
                                         .arg(m_folder.path(kIni)));

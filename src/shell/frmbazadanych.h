@@ -1,5 +1,6 @@
-// The database location window: shows where the database file is and lets the user point the
-// program at another file from the next start on. It neither checks the path nor reconnects.
+// The database location window: shows where the database is (a file, or a PostgreSQL server's
+// address) and lets the user point the program at another one from the next start on; it can
+// check that a location answers and holds the program's database. It never reconnects.
 #pragma once
 
 #include "domain/programfolder.h"
@@ -15,7 +16,10 @@ public:
 
 private:
     void wybierz_plik();
+    void sprawdz_polaczenie();
     void zapisz();
+    // The edit's location, a typed password taken out of a server address.
+    QString lokalizacja() const;
 
     ProgramFolder m_folder;
     QLineEdit* m_edit = nullptr;

@@ -110,6 +110,30 @@ void TGlAdoCn_mod::ustaw_pytanie_o_haslo(HasloSerwera pytanie)
     hasla().pytanie = std::move(pytanie);
 }
 
+QString TGlAdoCn_mod::haslo_serwera(const QString& adres)
+{
+    QMutexLocker l(&hasla().mutex);
+    return hasla().podane.value(engine::withoutPassword(adres));
+}
+
+void TGlAdoCn_mod::zapamietaj_haslo(const QString& adres, const QString& haslo)
+{
+    QMutexLocker l(&hasla().mutex);
+    hasla().podane.insert(engine::withoutPassword(adres), haslo);
+}
+
+std::optional<QString> TGlAdoCn_mod::zapytaj_o_haslo(const QString& adres, const QString& blad)
+{
+    HasloSerwera pytanie;
+    {
+        QMutexLocker l(&hasla().mutex);
+        pytanie = hasla().pytanie;
+    }
+    if (!pytanie)
+        return std::nullopt;
+    return pytanie(engine::withoutPassword(adres), blad);
+}
+
 QString TGlAdoCn_mod::plik_bazy(const ProgramFolder& folder)
 {
     QString path = czytaj_ini(folder, SettingsFile, Section, QStringLiteral("sciezka_bazy"), folder.defaultDatabasePath());
@@ -182,34 +206,21 @@ bool TGlAdoCn_mod::polacz_plik(QSqlDatabase db, const QString& path)
 bool TGlAdoCn_mod::polacz_serwer(QSqlDatabase db, const QString& address)
 {
     const QString adres = engine::withoutPassword(address);
-    QString haslo;
-    {
-        QMutexLocker l(&hasla().mutex);
-        haslo = hasla().podane.value(adres);
-    }
-    QString why;
+    QString haslo = haslo_serwera(adres);
     // An address typed with its password (never saved so) gives it for this run.
     if (haslo.isEmpty() && adres != address.trimmed())
         haslo = QUrl(address.trimmed()).password();
+    QString why;
     bool ok = engine::openServer(db, adres, haslo, &why);
     for (int proba = 0; !ok && proba < 3 && engine::needsPassword(why); ++proba) {
-        HasloSerwera pytanie;
-        {
-            QMutexLocker l(&hasla().mutex);
-            pytanie = hasla().pytanie;
-        }
-        if (!pytanie)
-            break;
-        const std::optional<QString> podane = pytanie(adres, proba == 0 && haslo.isEmpty() ? QString() : why);
+        const std::optional<QString> podane = zapytaj_o_haslo(adres, proba == 0 && haslo.isEmpty() ? QString() : why);
         if (!podane)
             break;
         haslo = *podane;
         ok = engine::openServer(db, adres, haslo, &why);
     }
-    if (ok && !haslo.isEmpty()) {
-        QMutexLocker l(&hasla().mutex);
-        hasla().podane.insert(adres, haslo);
-    }
+    if (ok && !haslo.isEmpty())
+        zapamietaj_haslo(adres, haslo);
     if (ok && !przygotuj_baze_serwera(db, &why)) {
         db.close();
         ok = false;

@@ -51,6 +51,11 @@ public:
     // the run only. Unset (tests, blankor-cli): no asking.
     using HasloSerwera = std::function<std::optional<QString>(const QString& adres, const QString& blad)>;
     static void ustaw_pytanie_o_haslo(HasloSerwera pytanie);
+    // The password given for a server address in this run (empty when none), and keeping one.
+    static QString haslo_serwera(const QString& adres);
+    static void zapamietaj_haslo(const QString& adres, const QString& haslo);
+    // Asks through the function set above; nullopt when none is set or the user gave up.
+    static std::optional<QString> zapytaj_o_haslo(const QString& adres, const QString& blad);
     // The database file the connection opens for this program folder: sciezka_bazy of the
     // settings (a relative path means the program folder), data/przDB.mdb by default.
     static QString plik_bazy(const ProgramFolder& folder);

@@ -1,12 +1,19 @@
 // The database location window: what it shows, the file chooser, the restart reminder before
-// the path is stored trimmed, and a write that fails saying so instead of closing.
+// the path is stored trimmed, and a write that fails saying so instead of closing; checking a
+// file or a server address, and a typed password never stored.
 #include "testsupport.h"
+
+#include "bazatestowa.h"
 
 #include "domain/inifile.h"
 #include "shell/frmbazadanych.h"
+#include "store/connection.h"
+#include "store/reporter.h"
+#include "store/sprawdzeniebazy.h"
 #include "ui/filedialogservice.h"
 #include "ui/messageservice.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +51,10 @@ private slots:
     void zapisPrzycietej();
     void wyjdzNieZapisuje();
     void nieudanyZapis();
+    void sprawdzeniePliku_data();
+    void sprawdzeniePliku();
+    void sprawdzenieSerwera();
+    void hasloNieZapisywane();
 };
 
 void TestBazaDanych::pokazujeSciezke()
@@ -127,6 +138,83 @@ void TestBazaDanych::nieudanyZapis()
     QVERIFY(messages.entries()[1].text.startsWith(QStringLiteral("Nie można zapisać ścieżki do bazy")));
     QVERIFY(okno.isVisible());
     QCOMPARE(edit1(okno)->text(), QStringLiteral("/srv/nowa.mdb"));
+}
+
+void TestBazaDanych::sprawdzeniePliku_data()
+{
+    QTest::addColumn<QString>("rodzaj"); // what the file is
+    QTest::addColumn<bool>("ostrzezenie");
+    QTest::addColumn<QString>("komunikat"); // %1: the file's path
+    QTest::newRow("the program's") << "baza" << false << "Plik jest bazą danych programu (wersja 48).";
+    QTest::newRow("missing") << "brak" << true << "Nie ma pliku %1.";
+    QTest::newRow("foreign") << "tekst" << true << "Plik %1 nie jest bazą danych programu.";
+}
+
+// "Sprawdź połączenie" on a file: opened read-only, answered by the version row.
+void TestBazaDanych::sprawdzeniePliku()
+{
+    QFETCH(QString, rodzaj);
+    QFETCH(bool, ostrzezenie);
+    QFETCH(QString, komunikat);
+    TestProgramFolder tpf;
+    ProgramFolder f(tpf.root());
+    const QString plik = tpf.path("inna.mdb");
+    if (rodzaj == u"baza")
+        QVERIFY(kopiuj_pusty_plik_bazy(plik));
+    if (rodzaj == u"tekst") {
+        QFile t(plik);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("nie baza");
+    }
+    RecordingMessageService msg;
+    TfrmBazaDanych okno(f);
+    edit1(okno)->setText(plik);
+    klik(okno, "btnSprawdz");
+    QCOMPARE(msg.texts(), QStringList{komunikat.contains(u'%') ? komunikat.arg(plik) : komunikat});
+    QCOMPARE(msg.entries().first().kind, ostrzezenie ? MessageKind::Warning : MessageKind::Information);
+}
+
+// On the server: an empty database is said to be made the program's on the first connection,
+// which then makes it so; a server that does not answer says why.
+void TestBazaDanych::sprawdzenieSerwera()
+{
+    if (!test_na_serwerze())
+        QSKIP("needs the test server (pg/ run)");
+    TestProgramFolder tpf;
+    ProgramFolder f(tpf.root());
+    QVERIFY(przygotuj_baze_testowa(f));
+    const QString adres = TGlAdoCn_mod::plik_bazy(f);
+    QCOMPARE(sprawdz_baze(adres).rodzaj, StanBazy::Rodzaj::Pusta);
+    {
+        RecordingReporter rep;
+        TGlAdoCn_mod cn(f, &rep);
+        QVERIFY(cn.jest_polaczenie());
+        QVERIFY(cn.jest_serwer());
+    }
+    const StanBazy s = sprawdz_baze(adres);
+    QCOMPARE(s.rodzaj, StanBazy::Rodzaj::Blankora);
+    QCOMPARE(s.opis, QStringLiteral("Serwer odpowiada. Baza danych jest bazą programu (wersja 48)."));
+    usun_baze_testowa(f);
+
+    const StanBazy brak = sprawdz_baze(QStringLiteral("postgresql://blankor@127.0.0.1:1/nic"));
+    QCOMPARE(brak.rodzaj, StanBazy::Rodzaj::Niedostepna);
+    QVERIFY2(brak.opis.startsWith(QStringLiteral("Nie można połączyć się z serwerem: ")), qPrintable(brak.opis));
+}
+
+// A password typed into the address serves the run and is never written to the settings.
+void TestBazaDanych::hasloNieZapisywane()
+{
+    TestProgramFolder tpf;
+    ProgramFolder f(tpf.root());
+    RecordingMessageService msg;
+    TfrmBazaDanych okno(f);
+    edit1(okno)->setText(QStringLiteral(" postgresql://ksiegowa:tajne@serwer:5432/blankor "));
+    klik(okno, "save_btn");
+    QCOMPARE(sciezka(f), QStringLiteral("postgresql://ksiegowa@serwer:5432/blankor"));
+    QFile ini(f.path(QStringLiteral("ust_przelew.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(!ini.readAll().contains("tajne"));
+    QCOMPARE(TGlAdoCn_mod::haslo_serwera(QStringLiteral("postgresql://ksiegowa@serwer:5432/blankor")), QStringLiteral("tajne"));
 }
 
 BLANKOR_TEST_MAIN(TestBazaDanych)

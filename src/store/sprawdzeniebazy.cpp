@@ -1,0 +1,103 @@
+#include "sprawdzeniebazy.h"
+
+#include "connection.h"
+#include "engine.h"
+#include "sqliteengine.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+StanBazy stan(StanBazy::Rodzaj r, const QString& opis, int wersja = 0)
+{
+    return {r, wersja, opis};
+}
+
+// The version row when the tables are the program's, else -1.
+int wersja_bazy(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT ver_nbint FROM tb_verdb WHERE ver_id = 1")) && q.next())
+        return q.value(0).toInt();
+    return -1;
+}
+
+StanBazy sprawdz_serwer(QSqlDatabase& db, const QString& adres)
+{
+    QString haslo = TGlAdoCn_mod::haslo_serwera(adres);
+    QString blad;
+    bool ok = engine::openServer(db, engine::withoutPassword(adres), haslo, &blad);
+    if (!ok && engine::needsPassword(blad)) {
+        if (const auto podane = TGlAdoCn_mod::zapytaj_o_haslo(adres, haslo.isEmpty() ? QString() : blad)) {
+            haslo = *podane;
+            ok = engine::openServer(db, engine::withoutPassword(adres), haslo, &blad);
+        }
+    }
+    if (!ok)
+        return stan(StanBazy::Rodzaj::Niedostepna, QStringLiteral("Nie można połączyć się z serwerem: %1").arg(blad.trimmed()));
+    if (!haslo.isEmpty())
+        TGlAdoCn_mod::zapamietaj_haslo(adres, haslo);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT to_regclass('tb_verdb') IS NOT NULL, (SELECT count(*) FROM "
+                               "information_schema.tables WHERE table_schema = current_schema())"))
+        || !q.next())
+        return stan(StanBazy::Rodzaj::Niedostepna, QStringLiteral("Serwer odpowiada, ale nie można odczytać bazy: %1")
+                                                      .arg(q.lastError().text()));
+    if (!q.value(0).toBool()) {
+        if (q.value(1).toLongLong() == 0)
+            return stan(StanBazy::Rodzaj::Pusta, QStringLiteral("Serwer odpowiada. Baza danych jest pusta: program "
+                                                                "przygotuje ją przy pierwszym połączeniu."));
+        return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Serwer odpowiada, ale baza danych nie jest bazą programu."));
+    }
+    q.finish();
+    const int v = wersja_bazy(db);
+    if (v < 0)
+        return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Serwer odpowiada, ale baza danych nie jest bazą programu."));
+    return stan(StanBazy::Rodzaj::Blankora, QStringLiteral("Serwer odpowiada. Baza danych jest bazą programu (wersja %1).").arg(v), v);
+}
+
+StanBazy sprawdz_plik(QSqlDatabase& db, const QString& sciezka)
+{
+    switch (sqliteengine::inspectFile(sciezka).kind) {
+    case sqliteengine::FileKind::Missing:
+        return stan(StanBazy::Rodzaj::Niedostepna, QStringLiteral("Nie ma pliku %1.").arg(sciezka));
+    case sqliteengine::FileKind::Access:
+        return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Plik %1 jest bazą Access: program przeniesie ją do swojego "
+                                                           "formatu przy starcie.").arg(sciezka));
+    case sqliteengine::FileKind::SQLite:
+        break;
+    default:
+        return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Plik %1 nie jest bazą danych programu.").arg(sciezka));
+    }
+    db.setDatabaseName(sciezka);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!db.open())
+        return stan(StanBazy::Rodzaj::Niedostepna, QStringLiteral("Nie można otworzyć pliku %1: %2").arg(sciezka, db.lastError().text()));
+    const int v = wersja_bazy(db);
+    if (v < 0)
+        return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Plik %1 nie jest bazą danych programu.").arg(sciezka));
+    return stan(StanBazy::Rodzaj::Blankora, QStringLiteral("Plik jest bazą danych programu (wersja %1).").arg(v), v);
+}
+
+} // namespace
+
+StanBazy sprawdz_baze(const QString& lokalizacja)
+{
+    const QString l = lokalizacja.trimmed();
+    if (l.isEmpty())
+        return stan(StanBazy::Rodzaj::Niedostepna, QStringLiteral("Nie podano ścieżki do bazy ani adresu serwera."));
+    const bool serwer = engine::isServerAddress(l);
+    const QString nazwa = QStringLiteral("blankor_check_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    StanBazy wynik;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(serwer ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), nazwa);
+        wynik = serwer ? sprawdz_serwer(db, l) : sprawdz_plik(db, l);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nazwa);
+    return wynik;
+}
