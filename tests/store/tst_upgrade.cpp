@@ -3,6 +3,7 @@
 // (a failing statement is reported and counts, a failing key step stops the run silently).
 #include "testsupport.h"
 
+#include "bazatestowa.h"
 #include "emptydb_support.h"
 
 #include "domain/inifile.h"
@@ -55,7 +56,11 @@ bool runSqlFile(QSqlDatabase& db, const QString& path)
 class TestDatabase {
 public:
     TestDatabase() : m_folder(m_tpf.root()) {}
-    ~TestDatabase() { close(); }
+    ~TestDatabase()
+    {
+        close();
+        usun_baze_testowa(m_folder);
+    }
 
     const ProgramFolder& folder() const { return m_folder; }
     QString path() const { return m_folder.defaultDatabasePath(); }
@@ -118,7 +123,7 @@ public:
 
     QStringList differencesFromNewDatabase() const
     {
-        return schema::schemaDifferences(schema::describeDatabase(db()), schema::describeSchema());
+        return schema::schemaDifferences(schema::describeDatabase(db()), schema::describeSchema(engine::kindOf(db())));
     }
     bool hasPrimaryKey(const QString& table, const QString& column) const
     {
@@ -173,8 +178,18 @@ private:
     TestDatabase& fixture(const QString& name) { return name == u"v0" ? m_v0 : m_v17; }
 
 private slots:
+    // On the server only the steps a database made there can meet are run; the others start
+    // from files of older generations.
+    void init()
+    {
+        if (test_na_serwerze() && qstrcmp(QTest::currentTestFunction(), "splitPaymentStepOnAPopulatedFile") != 0)
+            QSKIP("file engine only");
+    }
+
     void initTestCase()
     {
+        if (test_na_serwerze())
+            return;
         // Settings of an earlier installation: the keys the upgrade does not write stay.
         const ProgramFolder& f = m_v0.folder();
         QVERIFY(zapisz_ini(f, QStringLiteral("ust_przelew.ini"), QStringLiteral("program"), QStringLiteral("jet"), QStringLiteral("0")));
@@ -462,7 +477,7 @@ private slots:
     void splitPaymentStepOnAPopulatedFile()
     {
         TestDatabase d;
-        QVERIFY(copyEmptyDatabase(d.path()));
+        QVERIFY(przygotuj_baze_testowa(d.folder()));
         QVERIFY(d.open());
         {
             QSqlQuery q(d.db());
