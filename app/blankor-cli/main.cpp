@@ -1,7 +1,8 @@
 // blankor-cli: Blankor's bank export, printing, transfer list and VAT white list for scripts and
-// scheduled jobs. It works on the program folder of Blankor (by default the folder of this executable),
-// with its settings and database, and writes nothing to the database. Messages go to standard
-// error in Polish; any failure gives a non-zero exit status.
+// scheduled jobs, and the move of the database file to a PostgreSQL server. It works on the
+// program folder of Blankor (by default the folder of this executable), with its settings and
+// database, and writes nothing to that database (copy-db writes only to the server it is given).
+// Messages go to standard error in Polish; any failure gives a non-zero exit status.
 #include "bialalista/bialalista.h"
 #include "bialalista/generator.h"
 #include "bialalista/import.h"
@@ -14,6 +15,8 @@
 #include "store/connection.h"
 #include "store/dataset.h"
 #include "store/datawspolne.h"
+#include "store/engine.h"
+#include "store/kopiabazy.h"
 #include "store/reporter.h"
 #include "store/upgrade.h"
 
@@ -25,6 +28,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 #include <memory>
@@ -95,6 +99,14 @@ Polecenia:
            tworzy przykładowy plik białej listy (do prób i testów): losowe skróty
            i prawdziwe skróty podanych rachunków (wirtualny - przez pierwszą pasującą
            maskę). PLIK.7z - archiwum 7z, inaczej plik JSON.
+  copy-db --to postgresql://UŻYTKOWNIK@SERWER:PORT/BAZA
+           przenosi bazę danych programu (plik z ustawienia sciezka_bazy) na serwer
+           PostgreSQL: kopiuje każdą tabelę i wiersz do pustej bazy danych na serwerze
+           (w jednej transakcji; baza, która ma już tabele, jest odrzucana), potem
+           porównuje liczby wierszy i sumy każdej tabeli w pliku i na serwerze i wypisuje
+           je, tabela w wierszu. Plik zostaje bez zmian. Hasło serwera - z pliku
+           ~/.pgpass albo zmiennej PGPASSWORD, nigdy w adresie. Kod wyjścia 0 - skopiowano
+           i wszystkie tabele są zgodne.
 
 Przelewy z zakresu dat to przelewy (bez cyklicznych) z datą od --od do --do włącznie,
 w kolejności dat. Daty w postaci RRRR-MM-DD.
@@ -429,6 +441,44 @@ constexpr int BrakDanych = 2;
 constexpr int ZleWywolanie = 3;
 } // namespace KodSprawdzenia
 
+int polecenie_copy_db(const ProgramFolder& folder, const QCommandLineParser& parser)
+{
+    const QString adres = parser.value(QStringLiteral("to")).trimmed();
+    if (!engine::isServerAddress(adres)) {
+        blad(QStringLiteral("Podaj adres serwera: --to postgresql://użytkownik@serwer:port/baza"));
+        return ZleWywolanie;
+    }
+    // A password on the command line would be seen by every user of the machine.
+    if (!QUrl(adres).password().isEmpty()) {
+        blad(QStringLiteral("Hasła nie podaje się w adresie: zapisz je w pliku ~/.pgpass albo w zmiennej PGPASSWORD."));
+        return ZleWywolanie;
+    }
+    const QString plik = TGlAdoCn_mod::plik_bazy(folder);
+    if (engine::isServerAddress(plik)) {
+        blad(QStringLiteral("Baza danych programu jest już na serwerze: %1").arg(engine::withoutPassword(plik)));
+        return Blad;
+    }
+    // A percentage on a terminal only, so scripts get clean output.
+    const bool terminal = isatty(fileno(stderr));
+    int ostatni = -1;
+    const WynikKopiiBazy w = kopiuj_baze_na_serwer(plik, adres, {}, [&](int zrobione, int razem) {
+        const int procent = razem > 0 ? int(qint64(zrobione) * 100 / razem) : 0;
+        if (terminal && procent != ostatni) {
+            std::fprintf(stderr, "\r%3d%%", procent);
+            ostatni = procent;
+        }
+    });
+    if (terminal)
+        std::fputs("\r    \r", stderr);
+    if (w.ok || !w.tabele.isEmpty())
+        wypisz(w.raport());
+    if (!w.ok) {
+        blad(w.blad);
+        return Blad;
+    }
+    return Ok;
+}
+
 int polecenie_whitelist_import(const ProgramFolder& folder, const QString& plik)
 {
     // A percentage on a terminal only, so scripts get clean output.
@@ -560,7 +610,8 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Eksport, wydruki, lista przelewów i biała lista programu Blankor"));
+    parser.setApplicationDescription(
+        QStringLiteral("Eksport, wydruki, lista przelewów, biała lista i przeniesienie bazy na serwer programu Blankor"));
     const QCommandLineOption pomoc({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ta pomoc."));
     parser.addOption(pomoc);
     parser.addOptions({
@@ -583,9 +634,11 @@ int main(int argc, char* argv[])
         {QStringLiteral("zwolnione"), QStringLiteral("Przykładowa lista: liczba skrótów podatników zwolnionych."), QStringLiteral("N")},
         {QStringLiteral("maska"), QStringLiteral("Przykładowa lista: maska rachunków wirtualnych."), QStringLiteral("MASKA")},
         {QStringLiteral("znany"), QStringLiteral("Przykładowa lista: wpis NIP:RACHUNEK[:rodzaj]."), QStringLiteral("WPIS")},
+        {QStringLiteral("to"), QStringLiteral("copy-db: adres bazy danych na serwerze PostgreSQL (bez hasła)."), QStringLiteral("ADRES")},
     });
     parser.addPositionalArgument(QStringLiteral("polecenie"),
-                                 QStringLiteral("export, print, list, whitelist-import, whitelist-check albo whitelist-generate"));
+                                 QStringLiteral("export, print, list, whitelist-import, whitelist-check, whitelist-generate "
+                                                "albo copy-db"));
 
     QString pierwsze;
     for (int i = 1; i < argc && pierwsze.isEmpty(); ++i)
@@ -609,9 +662,10 @@ int main(int argc, char* argv[])
         return ZleWywolanie;
     }
     if (!zPlikiem
-        && (pozycyjne.size() != 1 || !QStringList{"export", "print", "list", "whitelist-check"}.contains(polecenie))) {
-        blad(pozycyjne.isEmpty() ? QStringLiteral("Podaj polecenie: export, print, list, whitelist-import, whitelist-check "
-                                                  "albo whitelist-generate.")
+        && (pozycyjne.size() != 1
+            || !QStringList{"export", "print", "list", "whitelist-check", "copy-db"}.contains(polecenie))) {
+        blad(pozycyjne.isEmpty() ? QStringLiteral("Podaj polecenie: export, print, list, whitelist-import, whitelist-check, "
+                                                  "whitelist-generate albo copy-db.")
                                  : QStringLiteral("Nieznane polecenie: %1").arg(pozycyjne.join(u' ')));
         blad(QStringLiteral("blankor-cli --help pokazuje pomoc."));
         return zleWywolanie;
@@ -624,6 +678,9 @@ int main(int argc, char* argv[])
         return polecenie_whitelist_check(folder, parser);
     if (polecenie == u"whitelist-generate")
         return polecenie_whitelist_generate(pozycyjne.at(1), parser);
+    // The file is copied as it lies: without the program's connection and its lock file.
+    if (polecenie == u"copy-db")
+        return polecenie_copy_db(folder, parser);
     if (parser.isSet(QStringLiteral("data")) && parser.isSet(QStringLiteral("data-wystawienia"))) {
         blad(QStringLiteral("Opcji --data nie łączy się z --data-wystawienia"));
         return ZleWywolanie;

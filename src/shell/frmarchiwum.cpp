@@ -7,6 +7,7 @@
 #include "domain/platform.h"
 #include "domain/texthelpers.h"
 #include "store/connection.h"
+#include "store/engine.h"
 #include "ui/filedialogservice.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
@@ -18,10 +19,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,9 +47,32 @@ public:
     KursorCzekania& operator=(const KursorCzekania&) = delete;
 };
 
+const QString kWpisDumpa = QStringLiteral("przDB.dump");
+const QString kKoniecSerwera = QStringLiteral(
+    "Archiwum zawiera kopię bazy danych z serwera (plik przDB.dump zrobiony programem pg_dump); "
+    "bazę odtwarza się z niego programem pg_restore.");
+
 QString domyslnyKatalog(const ProgramFolder& folder)
 {
     return katalog_z_separatorem(folder.tmpDir());
+}
+
+// pg_dump of the PostgreSQL client (Debian postgresql-client): on the path, or the newest one
+// installed beside a server.
+QString programPgDump()
+{
+    const QString naSciezce = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (!naSciezce.isEmpty())
+        return naSciezce;
+    QDir lib(QStringLiteral("/usr/lib/postgresql"));
+    QStringList wersje = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(wersje.begin(), wersje.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    for (const QString& w : wersje) {
+        const QString p = lib.filePath(w + QStringLiteral("/bin/pg_dump"));
+        if (QFileInfo(p).isExecutable())
+            return p;
+    }
+    return {};
 }
 
 } // namespace
@@ -126,6 +155,22 @@ void TfrmArchiwum::wybierz_katalog()
 
 void TfrmArchiwum::archiwizuj()
 {
+    // The server stays the authority and keeps serving the other workstations: it is dumped
+    // while the connection stays open.
+    if (m_cn.jest_serwer()) {
+        QString nazwa;
+        bool ok = false;
+        {
+            KursorCzekania kursor;
+            ok = zrob_archiwum_serwera(&nazwa);
+        }
+        if (ok)
+            MessageService::info(this, QStringLiteral("Koniec - zapisano jako: ") + QDir::toNativeSeparators(nazwa) + u'\n'
+                                           + kKoniecSerwera);
+        else
+            MessageService::error(this, kBlad);
+        return;
+    }
     // No handle of this program may hold the file while it is packed.
     m_cn.rozlacz();
     m_cn.polacz();
@@ -170,26 +215,9 @@ bool TfrmArchiwum::zrob_archiwum(QString* nazwa)
         return false;
     }
 
-    QString katalog = katalog_z_separatorem(QDir::fromNativeSeparators(m_sciezka->text()));
-    if (katalog.isEmpty())
-        katalog = domyslnyKatalog(m_folder);
-    if (!QDir().mkpath(katalog)) {
-        qWarning().noquote() << "Archive: folder" << katalog << "cannot be made";
+    const QString plik = nowe_archiwum();
+    if (plik.isEmpty())
         return false;
-    }
-
-    // Two archives of one day differ in their digits; an existing archive is never replaced.
-    QString plik;
-    for (int i = 0; i < kProbyNazwy && plik.isEmpty(); ++i) {
-        const QString kandydat = nazwa_archiwum(katalog, QDate::currentDate());
-        if (!QFileInfo::exists(kandydat))
-            plik = kandydat;
-    }
-    if (plik.isEmpty()) {
-        qWarning().noquote() << "Archive: no free name left in" << katalog;
-        return false;
-    }
-
     QString blad;
     if (!zipOneFile(plik, baza, plikBazy.fileName(), &blad)) {
         qWarning().noquote() << "Archive:" << blad;
@@ -197,4 +225,68 @@ bool TfrmArchiwum::zrob_archiwum(QString* nazwa)
     }
     *nazwa = QFileInfo(plik).absoluteFilePath();
     return true;
+}
+
+bool TfrmArchiwum::zrob_archiwum_serwera(QString* nazwa)
+{
+    const QString pgDump = programPgDump();
+    if (pgDump.isEmpty()) {
+        qWarning().noquote() << "Archive: pg_dump not found (Debian package postgresql-client)";
+        return false;
+    }
+    const QString plik = nowe_archiwum();
+    QTemporaryDir tymczasowy;
+    if (plik.isEmpty() || !tymczasowy.isValid())
+        return false;
+    const QString dump = tymczasowy.filePath(kWpisDumpa);
+
+    // The address as the connection resolved it, without a password: libpq takes the whole
+    // URI (host, port, user, database and keywords such as sslmode). A password given in this
+    // run goes to the child's environment only; otherwise libpq finds ~/.pgpass or PGPASSWORD,
+    // and never asks on a terminal.
+    const QString adres = m_cn.sciezka_bazy();
+    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+    const QString haslo = TGlAdoCn_mod::haslo_serwera(adres);
+    if (!haslo.isEmpty())
+        srodowisko.insert(QStringLiteral("PGPASSWORD"), haslo);
+    if (!srodowisko.contains(QStringLiteral("PGCONNECT_TIMEOUT")))
+        srodowisko.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    QProcess p;
+    p.setProcessEnvironment(srodowisko);
+    p.setProgram(pgDump);
+    p.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + dump,
+                    QStringLiteral("--dbname=") + engine::withoutPassword(adres)});
+    p.start();
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning().noquote() << "Archive:" << pgDump << "failed for" << adres << "(exit" << p.exitCode() << p.errorString()
+                             << "):" << QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        return false;
+    }
+
+    QString blad;
+    if (!zipOneFile(plik, dump, kWpisDumpa, &blad)) {
+        qWarning().noquote() << "Archive:" << blad;
+        return false;
+    }
+    *nazwa = QFileInfo(plik).absoluteFilePath();
+    return true;
+}
+
+QString TfrmArchiwum::nowe_archiwum()
+{
+    QString katalog = katalog_z_separatorem(QDir::fromNativeSeparators(m_sciezka->text()));
+    if (katalog.isEmpty())
+        katalog = domyslnyKatalog(m_folder);
+    if (!QDir().mkpath(katalog)) {
+        qWarning().noquote() << "Archive: folder" << katalog << "cannot be made";
+        return {};
+    }
+    // Two archives of one day differ in their digits; an existing archive is never replaced.
+    for (int i = 0; i < kProbyNazwy; ++i) {
+        const QString kandydat = nazwa_archiwum(katalog, QDate::currentDate());
+        if (!QFileInfo::exists(kandydat))
+            return kandydat;
+    }
+    qWarning().noquote() << "Archive: no free name left in" << katalog;
+    return {};
 }

@@ -1,6 +1,7 @@
 // The archive window: packs the database file into a dated zip archive (YYYYMMDD_dddd.zip) in
 // a folder of the user's choice. The program's connection is closed while the file is packed
-// and opened again afterwards, whatever happened.
+// and opened again afterwards, whatever happened. A database on a PostgreSQL server is dumped
+// with pg_dump into the same kind of archive instead, while the connection stays open.
 #pragma once
 
 #include "domain/programfolder.h"
@@ -29,6 +30,10 @@ private:
     void archiwizuj();
     // Packs the database into a new archive; its full name in *nazwa on success.
     bool zrob_archiwum(QString* nazwa);
+    // The same for a server database: its dump in the archive.
+    bool zrob_archiwum_serwera(QString* nazwa);
+    // A name for a new archive in the chosen folder (made if missing); empty when none.
+    QString nowe_archiwum();
 
     ProgramFolder m_folder;
     TGlAdoCn_mod& m_cn;

@@ -3,11 +3,14 @@
 #include "domain/inifile.h"
 #include "store/connection.h"
 #include "store/engine.h"
+#include "store/kopiabazy.h"
 #include "store/sprawdzeniebazy.h"
 #include "ui/filedialogservice.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,8 +55,11 @@ TfrmBazaDanych::TfrmBazaDanych(const ProgramFolder& folder, QWidget* parent)
     podpowiedz->setWordWrap(true);
     auto* sprawdz = new QPushButton(QStringLiteral("Sprawdź połączenie"));
     sprawdz->setObjectName(QStringLiteral("btnSprawdz"));
+    auto* przenies = new QPushButton(QStringLiteral("Przenieś bazę na serwer"));
+    przenies->setObjectName(QStringLiteral("btnPrzenies"));
     auto* akcje = new QHBoxLayout;
     akcje->addWidget(sprawdz);
+    akcje->addWidget(przenies);
     akcje->addStretch(1);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(label);
@@ -75,12 +81,13 @@ TfrmBazaDanych::TfrmBazaDanych(const ProgramFolder& folder, QWidget* parent)
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
-    for (QPushButton* b : {wybierz, sprawdz, zapiszBtn, wyjdzBtn})
+    for (QPushButton* b : {wybierz, sprawdz, przenies, zapiszBtn, wyjdzBtn})
         b->setAutoDefault(false);
     bez_klawiszy_dialogu(this);
 
     connect(wybierz, &QPushButton::clicked, this, &TfrmBazaDanych::wybierz_plik);
     connect(sprawdz, &QPushButton::clicked, this, &TfrmBazaDanych::sprawdz_polaczenie);
+    connect(przenies, &QPushButton::clicked, this, &TfrmBazaDanych::przenies_na_serwer);
     connect(zapiszBtn, &QPushButton::clicked, this, &TfrmBazaDanych::zapisz);
     connect(wyjdzBtn, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -102,6 +109,41 @@ void TfrmBazaDanych::sprawdz_polaczenie()
         MessageService::info(this, s.opis);
     else
         MessageService::warning(this, s.opis);
+}
+
+void TfrmBazaDanych::przenies_na_serwer()
+{
+    const QString adres = lokalizacja();
+    const QString plik = TGlAdoCn_mod::plik_bazy(m_folder);
+    if (!engine::isServerAddress(adres)) {
+        MessageService::warning(this, QStringLiteral("Wpisz adres pustej bazy danych na serwerze PostgreSQL "
+                                                     "(postgresql://użytkownik@serwer:port/baza), do której przenieść dane."));
+        return;
+    }
+    if (engine::isServerAddress(plik)) {
+        MessageService::warning(this, QStringLiteral("Program pracuje już na bazie danych na serwerze: nie ma pliku do przeniesienia."));
+        return;
+    }
+    // Asks for the password when needed, and tells a database that is not empty.
+    const StanBazy stan = sprawdz_baze(adres);
+    if (stan.rodzaj != StanBazy::Rodzaj::Pusta) {
+        MessageService::warning(this, stan.rodzaj == StanBazy::Rodzaj::Niedostepna
+                                          ? stan.opis
+                                          : QStringLiteral("Dane można przenieść tylko do pustej bazy danych. ") + stan.opis);
+        return;
+    }
+    if (!MessageService::question(this, {}, QStringLiteral("Przenieść wszystkie dane z pliku %1 do bazy %2? Plik pozostanie bez zmian.")
+                                               .arg(QDir::toNativeSeparators(plik), adres)))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WynikKopiiBazy wynik = kopiuj_baze_na_serwer(plik, adres, TGlAdoCn_mod::haslo_serwera(adres));
+    QApplication::restoreOverrideCursor();
+    if (!wynik.ok) {
+        MessageService::error(this, wynik.raport());
+        return;
+    }
+    if (MessageService::question(this, {}, wynik.raport() + QStringLiteral("\n\nPracować na bazie na serwerze od następnego uruchomienia programu?")))
+        zapisz();
 }
 
 QString TfrmBazaDanych::lokalizacja() const

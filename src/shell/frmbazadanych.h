@@ -17,6 +17,9 @@ public:
 private:
     void wybierz_plik();
     void sprawdz_polaczenie();
+    // Copies the current database file into the empty server database typed, reports the
+    // comparison and, when asked, points the program at the server from the next start.
+    void przenies_na_serwer();
     void zapisz();
     // The edit's location, a typed password taken out of a server address.
     QString lokalizacja() const;

@@ -1,6 +1,7 @@
 // The archive window on a real database in a private program folder: archive names, what the
 // zip holds, where it goes, failures that leave no file, the connection after every run, and
-// the folder setting kept when the window closes.
+// the folder setting kept when the window closes. A database on the test server (BLANKOR_TEST_PG)
+// is archived as a dump that pg_restore takes back.
 #include "testsupport.h"
 
 #include "modulytestowe.h"
@@ -10,6 +11,7 @@
 #include "shell/frmarchiwum.h"
 #include "shell/ziparchive.h"
 #include "store/connection.h"
+#include "store/engine.h"
 #include "ui/filedialogservice.h"
 #include "ui/messageservice.h"
 
@@ -17,8 +19,13 @@
 
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <memory>
 
@@ -79,6 +86,65 @@ QStringList plikiW(const QString& dir)
     out.sort();
     return out;
 }
+
+// A program of the PostgreSQL client: on the path or beside the server.
+QString programPg(const QString& nazwa)
+{
+    const QString p = QStandardPaths::findExecutable(nazwa);
+    if (!p.isEmpty())
+        return p;
+    QStringList wersje = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& w : wersje) {
+        const QString kandydat = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(w, nazwa);
+        if (QFileInfo(kandydat).isExecutable())
+            return kandydat;
+    }
+    return {};
+}
+
+// Databases of this test on the test server, dropped when it ends.
+class BazySerwera {
+public:
+    ~BazySerwera()
+    {
+        usun_wszystkie();
+        QSqlDatabase::database(polaczenie(), false).close();
+        QSqlDatabase::removeDatabase(polaczenie());
+    }
+    void usun_wszystkie()
+    {
+        for (const QString& n : m_nazwy)
+            wykonaj(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+    }
+    // The address of a new empty database.
+    QString nowa()
+    {
+        static int licznik = 0;
+        const QString n = QStringLiteral("h1_archiwum_%1_%2").arg(QCoreApplication::applicationPid()).arg(++licznik);
+        m_nazwy << n;
+        wykonaj(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+        wykonaj(QStringLiteral("CREATE DATABASE %1").arg(n));
+        QUrl u(qEnvironmentVariable("BLANKOR_TEST_PG").trimmed());
+        u.setPath(u'/' + n);
+        return u.toString();
+    }
+
+private:
+    static QString polaczenie() { return QStringLiteral("tst_archiwum_admin"); }
+    void wykonaj(const QString& sql)
+    {
+        if (!QSqlDatabase::contains(polaczenie())) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), polaczenie());
+            QString blad;
+            if (!engine::openServer(db, qEnvironmentVariable("BLANKOR_TEST_PG"), QString(), &blad))
+                qWarning("test server not reached: %s", qPrintable(blad));
+        }
+        QSqlQuery q(QSqlDatabase::database(polaczenie()));
+        if (!q.exec(sql))
+            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+    QStringList m_nazwy;
+};
 
 QString klik(TfrmArchiwum& okno, const char* przycisk)
 {
@@ -277,6 +343,104 @@ private slots:
         TfrmArchiwum ponownie(b.folder, *b.cn);
         QCOMPARE(ponownie.findChild<QLineEdit*>(QStringLiteral("path_arch_edt"))->text(), pole);
         QVERIFY(msg.entries().isEmpty());
+    }
+
+    // A server database: its custom-format dump in the dated zip, said so in the message, and
+    // pg_restore brings it back into a new database; the connection was never given up.
+    void archiwum_serwera()
+    {
+        if (qEnvironmentVariable("BLANKOR_TEST_PG").trimmed().isEmpty())
+            QSKIP("BLANKOR_TEST_PG is not set: no PostgreSQL server for this test");
+        const QString pgRestore = programPg(QStringLiteral("pg_restore"));
+        if (pgRestore.isEmpty())
+            QSKIP("pg_restore is not installed");
+        BazySerwera bazy;
+        TestProgramFolder tpf;
+        const ProgramFolder folder(tpf.root());
+        QVERIFY(zapisz_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("program"), QStringLiteral("sciezka_bazy"),
+                           bazy.nowa()));
+        RecordingReporter reporter;
+        TGlAdoCn_mod cn(folder, &reporter);
+        QVERIFY(cn.jest_polaczenie() && cn.jest_serwer());
+        QVERIFY(QSqlQuery(cn.get_glCn()).exec(QStringLiteral("INSERT INTO waluty (nr_id, symbol, domyslna) VALUES (7, 'ZŁ€', 1)")));
+        const QString polaczenie = cn.get_glCn().connectionName();
+
+        RecordingMessageService msg;
+        TfrmArchiwum okno(folder, cn);
+        okno.set_opoznienie(0);
+        QCOMPARE(klik(okno, "archiwizuj_btn"), QString());
+        QCOMPARE(msg.entries().size(), 1);
+        QCOMPARE(msg.entries().constFirst().kind, MessageKind::Information);
+        const QStringList linie = msg.lastText().split(u'\n');
+        QCOMPARE(linie.size(), 2);
+        QVERIFY2(linie.at(0).startsWith(kKoniec), qPrintable(msg.lastText()));
+        QVERIFY2(linie.at(1).contains(QStringLiteral("kopię bazy danych z serwera")), qPrintable(msg.lastText()));
+        QVERIFY(cn.jest_polaczenie());
+        QCOMPARE(cn.get_glCn().connectionName(), polaczenie);
+        QVERIFY(!QFileInfo::exists(LockFile::lockPathFor(folder.defaultDatabasePath())));
+
+        const QString archiwum = linie.at(0).mid(kKoniec.size());
+        QVERIFY(QRegularExpression(QStringLiteral("/\\d{8}_[0-8]{4}\\.zip$")).match(archiwum).hasMatch());
+        const QList<Wpis> wpisy = wpisyZip(archiwum);
+        QCOMPARE(wpisy.size(), 1);
+        QCOMPARE(wpisy[0].nazwa, QStringLiteral("przDB.dump"));
+        QVERIFY(wpisy[0].bajty.startsWith("PGDMP"));
+        const QString dump = tpf.path(QStringLiteral("przDB.dump"));
+        {
+            QFile f(dump);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(wpisy[0].bajty);
+        }
+
+        QProcess lista;
+        lista.start(pgRestore, {QStringLiteral("--list"), dump});
+        QVERIFY(lista.waitForFinished(60000));
+        QCOMPARE(lista.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(lista.readAllStandardOutput()).contains(QStringLiteral("TABLE DATA public kartoteka")));
+
+        const QString nowa = bazy.nowa();
+        QProcess odtworzenie;
+        odtworzenie.start(pgRestore, {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
+                                      QStringLiteral("--dbname=") + nowa, dump});
+        QVERIFY(odtworzenie.waitForFinished(60000));
+        QVERIFY2(odtworzenie.exitCode() == 0, odtworzenie.readAllStandardError().constData());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("tst_archiwum_odtworzona"));
+        QString blad;
+        QVERIFY2(engine::openServer(db, nowa, QString(), &blad), qPrintable(blad));
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT symbol FROM waluty WHERE nr_id = 7")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ZŁ€"));
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM opis_znacznikow")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 40);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_archiwum_odtworzona"));
+        QCOMPARE(reporter.statements, QStringList());
+    }
+
+    // pg_dump failing (here: the database is gone) takes the one error path and leaves no file.
+    void archiwum_serwera_blad()
+    {
+        if (qEnvironmentVariable("BLANKOR_TEST_PG").trimmed().isEmpty())
+            QSKIP("BLANKOR_TEST_PG is not set: no PostgreSQL server for this test");
+        BazySerwera bazy;
+        TestProgramFolder tpf;
+        const ProgramFolder folder(tpf.root());
+        QVERIFY(zapisz_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("program"), QStringLiteral("sciezka_bazy"),
+                           bazy.nowa()));
+        RecordingReporter reporter;
+        TGlAdoCn_mod cn(folder, &reporter);
+        QVERIFY(cn.jest_polaczenie() && cn.jest_serwer());
+        bazy.usun_wszystkie();
+
+        RecordingMessageService msg;
+        TfrmArchiwum okno(folder, cn);
+        QCOMPARE(klik(okno, "archiwizuj_btn"), QString());
+        QCOMPARE(msg.texts(), QStringList{kBlad});
+        QCOMPARE(msg.entries().constFirst().kind, MessageKind::Error);
+        QCOMPARE(plikiW(folder.tmpDir()), QStringList());
     }
 
     // The zip writer alone: it never replaces an archive and leaves nothing when it fails.

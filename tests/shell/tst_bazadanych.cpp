@@ -8,6 +8,8 @@
 #include "domain/inifile.h"
 #include "shell/frmbazadanych.h"
 #include "store/connection.h"
+#include "store/dataset.h"
+#include "store/datawspolne.h"
 #include "store/reporter.h"
 #include "store/sprawdzeniebazy.h"
 #include "ui/filedialogservice.h"
@@ -55,6 +57,7 @@ private slots:
     void sprawdzeniePliku();
     void sprawdzenieSerwera();
     void hasloNieZapisywane();
+    void przeniesienieNaSerwer();
 };
 
 void TestBazaDanych::pokazujeSciezke()
@@ -215,6 +218,68 @@ void TestBazaDanych::hasloNieZapisywane()
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(!ini.readAll().contains("tajne"));
     QCOMPARE(TGlAdoCn_mod::haslo_serwera(QStringLiteral("postgresql://ksiegowa@serwer:5432/blankor")), QStringLiteral("tajne"));
+}
+
+// "Przenieś bazę na serwer": the program's file copied into the empty server database typed,
+// the comparison shown, and the program pointed at the server when the user agrees; the file
+// stays as it was.
+void TestBazaDanych::przeniesienieNaSerwer()
+{
+    if (!test_na_serwerze())
+        QSKIP("needs the test server (pg/ run)");
+    TestProgramFolder tpf;
+    ProgramFolder f(tpf.root());
+    QVERIFY(kopiuj_pusty_plik_bazy(f.defaultDatabasePath()));
+    {
+        RecordingReporter rep;
+        TGlAdoCn_mod cn(f, &rep);
+        TGlAdoDs_mod ds(cn, &rep, f);
+        TdataWspolne dw(ds);
+        TPrzelew p;
+        p.dost_nazwa = QStringLiteral("Łąka Sp. z o.o.");
+        p.kwota_money = Money::fromUnits(12);
+        QVERIFY(dw.save_przelew_data(p));
+    }
+    QFile plik(f.defaultDatabasePath());
+    QVERIFY(plik.open(QIODevice::ReadOnly));
+    const QByteArray przed = plik.readAll();
+    plik.close();
+
+    TestProgramFolder tpfCel;
+    ProgramFolder cel(tpfCel.root());
+    QVERIFY(przygotuj_baze_testowa(cel)); // an empty database on the server
+    const QString adres = TGlAdoCn_mod::plik_bazy(cel);
+
+    RecordingMessageService msg;
+    msg.setDefaultAnswer(true);
+    TfrmBazaDanych okno(f);
+    edit1(okno)->setText(adres);
+    klik(okno, "btnPrzenies");
+    QCOMPARE(sciezka(f), adres);
+    const QStringList teksty = msg.texts();
+    QVERIFY2(teksty.size() == 3 && teksty.at(1).endsWith(QStringLiteral("Pracować na bazie na serwerze od następnego "
+                                                                          "uruchomienia programu?")),
+             qPrintable(teksty.join(u'|')));
+    QVERIFY(plik.open(QIODevice::ReadOnly));
+    QCOMPARE(plik.readAll(), przed);
+    {
+        RecordingReporter rep;
+        TGlAdoCn_mod cn(f, &rep);
+        QVERIFY(cn.jest_serwer());
+        TGlAdoDs_mod ds(cn, &rep, f);
+        TdataWspolne dw(ds);
+        QCOMPARE(dw.get_przelew_for_id(1).dost_nazwa, QStringLiteral("Łąka Sp. z o.o."));
+        QCOMPARE(dw.get_przelew_for_id(1).kwota_money, Money::fromUnits(12));
+    }
+
+    // Once more into the same database: refused, nothing asked.
+    msg.clear();
+    zapisz_ini(f, QStringLiteral("ust_przelew.ini"), QStringLiteral("program"), QStringLiteral("sciezka_bazy"),
+               f.defaultDatabasePath());
+    klik(okno, "btnPrzenies");
+    QCOMPARE(msg.entries().size(), 1);
+    QVERIFY(msg.lastText().startsWith(QStringLiteral("Dane można przenieść tylko do pustej bazy danych.")));
+    usun_baze_testowa(cel);
 }
 
 BLANKOR_TEST_MAIN(TestBazaDanych)
