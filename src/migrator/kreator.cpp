@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +44,29 @@ const QString MsgBrakZrodla = QStringLiteral("Brak pliku źródłowego");
 const QString MsgBrakKatalogu = QStringLiteral("Brak katalogu docelowego");
 const QString Msg2010Uruchomiony = QStringLiteral("Program Blankor 2010 jest uruchomiony");
 const QString Msg2017Uruchomiony = QStringLiteral("Program Blankor 2017 jest uruchomiony");
+const QString MsgBazaNaSerwerze = QStringLiteral("Baza danych wersji 2017 jest na serwerze - kreator nie kopiuje do niej "
+                                                 "pliku bazy 2010");
+const QString MsgSerwerBezBlokady = QStringLiteral("Baza danych wersji 2017 jest na serwerze - sprawdzenie, czy program "
+                                                   "Blankor 2017 jest uruchomiony, jej nie dotyczy");
+
+// Blankor's rule for a database on a PostgreSQL server (libpq's URI form) instead of a file.
+// Repeated here: Migralon links nothing of Blankor's store.
+bool adresSerwera(const QString& sciezka)
+{
+    const QString s = sciezka.trimmed();
+    return s.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive)
+        || s.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+// A password typed into the address is never shown.
+QString bezHasla(const QString& adres)
+{
+    QUrl u(adres.trimmed(), QUrl::StrictMode);
+    if (!u.isValid() || u.password().isEmpty())
+        return adres.trimmed();
+    u.setPassword(QString());
+    return u.toString();
+}
 
 // The 2010 installation may come from Windows, where names ignore letter case.
 QString plikBezWzgleduNaWielkosc(const QString& katalog, const QString& nazwa)
@@ -354,6 +378,8 @@ QString TKreatorMainForm::plik_bazy_2017() const
     QString sciezka = czytaj_ini(folder, UstPrzelew, QStringLiteral("program"), QStringLiteral("sciezka_bazy"),
                                  folder.defaultDatabasePath())
                           .trimmed();
+    if (adresSerwera(sciezka))
+        return bezHasla(sciezka);
     if (sciezka.isEmpty())
         sciezka = folder.defaultDatabasePath();
     sciezka = QDir::fromNativeSeparators(sciezka);
@@ -402,6 +428,14 @@ void TKreatorMainForm::odswiez_2017()
 {
     m_baza2017 = plik_bazy_2017();
     LabelUruchomiony2017->clear();
+    if (adresSerwera(m_baza2017)) {
+        // No folder and no lock file: the server keeps its own database, and it is not copied into.
+        EditSciezka2017->setText(m_baza2017);
+        kolory(EditSciezka2017, Qt::black);
+        EditSciezkaDanychProgramu2017->setText(zSeparatorem(m_katalogProgramu));
+        LabelUruchomiony2017->setText(MsgSerwerBezBlokady);
+        return;
+    }
     const QString katalog = QFileInfo(m_baza2017).absolutePath();
     if (QFileInfo(katalog).isDir()) {
         EditSciezka2017->setText(zSeparatorem(katalog));
@@ -441,7 +475,9 @@ bool TKreatorMainForm::katalogIstnieje(const QString& tekst) const
 
 bool TKreatorMainForm::uruchomiony2017() const
 {
-    return LockFile::state(plik_bazy_2017()) == LockFile::State::Live;
+    // Only a database file has a lock file; a server's database says nothing of who uses it.
+    const QString baza = plik_bazy_2017();
+    return !adresSerwera(baza) && LockFile::state(baza) == LockFile::State::Live;
 }
 
 QStringList TKreatorMainForm::sprawdz() const
@@ -452,7 +488,9 @@ QStringList TKreatorMainForm::sprawdz() const
     case 1:
         if (!plikIstnieje(EditSciezkaBazy->text()))
             bledy << MsgBrakZrodla;
-        if (!katalogIstnieje(EditSciezka2017->text()))
+        if (adresSerwera(m_baza2017))
+            bledy << MsgBazaNaSerwerze;
+        else if (!katalogIstnieje(EditSciezka2017->text()))
             bledy << MsgBrakKatalogu;
         if (EditCzyJestUruchomiony2013->text() == Tak || dzialaWersja2010)
             bledy << Msg2010Uruchomiony;
@@ -462,7 +500,9 @@ QStringList TKreatorMainForm::sprawdz() const
     case 2:
         if (!plikIstnieje(EditFileBazaWlasnaKopiuj->text()))
             bledy << MsgBrakZrodla;
-        if (!katalogIstnieje(EditSciezka2017->text()))
+        if (adresSerwera(m_baza2017))
+            bledy << MsgBazaNaSerwerze;
+        else if (!katalogIstnieje(EditSciezka2017->text()))
             bledy << MsgBrakKatalogu;
         if (dzialaWersja2010)
             bledy << Msg2010Uruchomiony;
@@ -518,6 +558,10 @@ void TKreatorMainForm::kopiuj(const QString& zrodlo)
     }
     // Read again: option 3 may have pointed Blankor at another file since the refresh.
     const QString cel = plik_bazy_2017();
+    if (adresSerwera(cel)) {
+        komunikat(UslugiKreatora::Rodzaj::Ostrzezenie, MsgBazaNaSerwerze);
+        return;
+    }
     if (!katalogIstnieje(EditSciezka2017->text()) || !QFileInfo(QFileInfo(cel).absolutePath()).isDir()) {
         komunikat(UslugiKreatora::Rodzaj::Ostrzezenie, QStringLiteral("Nieprawidłowa scieżka docelowa"));
         return;

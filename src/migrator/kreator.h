@@ -5,9 +5,10 @@
 // Paths come from the program folder (the folder of Migralon's program file) and its parent:
 //   2010 database    parent/2010/data/przDb.mdb (the name found without regard to letter case)
 //   2017 database    the file Blankor opens: sciezka_bazy of section program of the program
-//                    folder's ust_przelew.ini, by default data/przDB.mdb in the program folder
-// Whether a program runs is read from the database's lock file; one left by a crash is stale
-// and does not count.
+//                    folder's ust_przelew.ini, by default data/przDB.mdb in the program folder;
+//                    or a database on a PostgreSQL server, which the wizard does not copy into
+// Whether a program runs is read from the database file's lock file; one left by a crash is
+// stale and does not count. A database on a server has no lock file, and the window says so.
 #pragma once
 
 #include <QString>

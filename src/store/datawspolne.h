@@ -86,6 +86,10 @@ public:
     // The key for a new row of the table the counter is named after; 1 for a counter used for
     // the first time (the counter then holds 2). Atomic. 0 when it could not be allocated.
     int get_next_id(const QString& nazwa);
+    // `ile` consecutive keys at once, the first returned (0 on failure): one counter change for
+    // a whole run of new rows (on the server, one change per row in one transaction grows slower
+    // with every row).
+    int get_next_ids(const QString& nazwa, int ile);
 
     // ---- Transfers (kartoteka) ----
     TPrzelew get_przelew_for_id(int nr_id);

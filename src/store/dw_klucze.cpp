@@ -17,6 +17,13 @@ TdataWspolne::TdataWspolne(TGlAdoDs_mod& ds)
 
 int TdataWspolne::get_next_id(const QString& nazwa)
 {
+    return get_next_ids(nazwa, 1);
+}
+
+int TdataWspolne::get_next_ids(const QString& nazwa, int ile)
+{
+    if (ile < 1)
+        return 0;
     // Read and increment in one transaction, so two workstations never get the same key.
     Transaction tx(m_ds);
     if (!tx.isActive())
@@ -53,8 +60,8 @@ int TdataWspolne::get_next_id(const QString& nazwa)
         }
     }
     const bool ok = found
-        ? m_ds.execSQL(QStringLiteral("UPDATE tb_key SET tb_nr = ? WHERE tb_nazwa = ?"), {n + 1, nazwa})
-        : m_ds.execSQL(QStringLiteral("INSERT INTO tb_key (tb_nazwa, tb_nr) VALUES (?, ?)"), {nazwa, n + 1});
+        ? m_ds.execSQL(QStringLiteral("UPDATE tb_key SET tb_nr = ? WHERE tb_nazwa = ?"), {n + ile, nazwa})
+        : m_ds.execSQL(QStringLiteral("INSERT INTO tb_key (tb_nazwa, tb_nr) VALUES (?, ?)"), {nazwa, n + ile});
     if (!ok || !tx.commit())
         return 0;
     return n;

@@ -109,6 +109,14 @@ bool saveRecord(TdataWspolne& dw, const QString& table, const QString& counter, 
     return true;
 }
 
+// Insert under the key the record already holds (taken from a block of keys).
+template <class R>
+bool insertWithKey(TdataWspolne& dw, const QString& table, const Cols<R>& cols, R& r)
+{
+    TGlAdoDs_mod& ds = dw.ds();
+    return ds.execSQL(insertSql(table, cols), insertValues(r, cols, stampNow(ds)));
+}
+
 template <class R>
 bool deleteByKey(TGlAdoDs_mod& ds, const QString& table, const Cols<R>& cols, int key)
 {

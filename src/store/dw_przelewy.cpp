@@ -1,6 +1,8 @@
 // Transfers: table kartoteka, record TPrzelew.
 #include "dw_ops.h"
 
+#include <algorithm>
+
 namespace {
 const QString kTabela = QStringLiteral("kartoteka");
 }
@@ -46,8 +48,19 @@ bool TdataWspolne::save_przelewy_data(QList<TPrzelew>& lista)
         klucze << p.nr_id;
     Transaction tx(m_ds);
     bool ok = tx.isActive();
-    for (qsizetype i = 0; ok && i < lista.size(); ++i)
-        ok = save_przelew_data(lista[i]);
+    // The new rows' keys in one block.
+    const int nowe = int(std::count_if(lista.cbegin(), lista.cend(), [](const TPrzelew& p) { return p.nr_id == 0; }));
+    int klucz = ok && nowe > 0 ? get_next_ids(kTabela, nowe) : 0;
+    ok = ok && (nowe == 0 || klucz > 0);
+    for (qsizetype i = 0; ok && i < lista.size(); ++i) {
+        TPrzelew& p = lista[i];
+        if (p.nr_id != 0) {
+            ok = save_przelew_data(p);
+            continue;
+        }
+        p.nr_id = klucz++;
+        ok = dw::insertWithKey(*this, kTabela, dw::kartoteka(), p);
+    }
     if (ok && tx.commit())
         return true;
     // The keys given to rows that are no longer there go back with them.

@@ -658,32 +658,25 @@ void TPrzelewListMaster_frm::klonuj_przelewy()
     const QDate data = dlg.data();
     const QList<int> ids = wybrane_nr_id();
     const UstawieniaBialejListy ustBialejListy = czytaj_ustawienia_bialej_listy(m_ctx.folder);
-    int ostatni = 0;
-    {
-        Transaction tx(*m_ctx.ds);
-        bool ok = tx.isActive();
-        for (int id : ids) {
-            if (!ok)
-                break;
-            TPrzelew p = m_ctx.dw->get_przelew_for_id(id);
-            if (p.nr_id == 0)
-                continue; // gone meanwhile
-            if (nowa) {
-                p.data = QDateTime(data, QTime(0, 0));
-                // The kept white-list answer was for the old date; the list answers for the new one.
-                const OcenaBialejListy o = ocen_przelew(m_ctx.folder, ustBialejListy, p,
-                                                        m_ctx.dw->get_przkth_for_id(p.id_kontrah).nip, false);
-                p.wl_stan = o.stan;
-                p.wl_opis = o.opis;
-                p.wl_request_id.clear();
-            }
-            p.nr_id = 0;
-            ok = m_ctx.dw->save_przelew_data(p);
-            ostatni = p.nr_id;
+    QList<TPrzelew> klony;
+    for (int id : ids) {
+        TPrzelew p = m_ctx.dw->get_przelew_for_id(id);
+        if (p.nr_id == 0)
+            continue; // gone meanwhile
+        if (nowa) {
+            p.data = QDateTime(data, QTime(0, 0));
+            // The kept white-list answer was for the old date; the list answers for the new one.
+            const OcenaBialejListy o = ocen_przelew(m_ctx.folder, ustBialejListy, p,
+                                                    m_ctx.dw->get_przkth_for_id(p.id_kontrah).nip, false);
+            p.wl_stan = o.stan;
+            p.wl_opis = o.opis;
+            p.wl_request_id.clear();
         }
-        if (!ok || !tx.commit())
-            ostatni = 0;
+        p.nr_id = 0;
+        klony << p;
     }
+    // All of them or none, in one go.
+    const int ostatni = !klony.isEmpty() && m_ctx.dw->save_przelewy_data(klony) ? klony.last().nr_id : 0;
     init_sql_przelew_wszystkie();
     ustaw_na(ostatni);
 }

@@ -129,6 +129,7 @@ private slots:
     void copyRefusedWhileBlankorRunsStaleLockAllowed();
     void failedCopyIsReportedAndLeavesTarget();
     void option3PointsBlankorAtTheFile();
+    void databaseOnAServer();
     void helpAndBrowse();
 };
 
@@ -398,6 +399,41 @@ void TestKreator::option3PointsBlankorAtTheFile()
     find<QPushButton>(w, "ButtonDzialaj")->click();
     QCOMPARE(u.ostatni(), QStringLiteral("Nieprawidłowy plik źródłowy"));
     QCOMPARE(bytes(inst.baza2010()), bytes(fixture(QStringLiteral("v2010_przDb.mdb"))));
+}
+
+// Blankor set to a PostgreSQL database: no lock file tells whether it runs, and the wizard says
+// so instead of checking; nothing is copied (options 1 and 2 are refused), and a password in the
+// address is not shown.
+void TestKreator::databaseOnAServer()
+{
+    Instalacja inst;
+    const QString adres = QStringLiteral("postgresql://biuro:tajne@serwer.lan:5432/blankor");
+    QVERIFY(zapisz_ini_plik(inst.ini(), QStringLiteral("program"), QStringLiteral("sciezka_bazy"), adres));
+    // A running Blankor of the file beside it would block a copy into a file; not here.
+    LockFile plik(inst.baza2017());
+    QVERIFY(plik.acquire());
+    Uslugi u;
+    TKreatorMainForm w(inst.program(), &u);
+    QCOMPARE(text(w, "EditSciezka2017"), QStringLiteral("postgresql://biuro@serwer.lan:5432/blankor"));
+    QCOMPARE(text(w, "LabelUruchomiony2017"),
+             QStringLiteral("Baza danych wersji 2017 jest na serwerze - sprawdzenie, czy program Blankor 2017 jest "
+                            "uruchomiony, jej nie dotyczy"));
+    const QString naSerwerze = QStringLiteral("Baza danych wersji 2017 jest na serwerze - kreator nie kopiuje do niej pliku bazy 2010");
+    wybierz(w, 2);
+    find<QLineEdit>(w, "EditFileBazaWlasnaKopiuj")->setText(inst.baza2010());
+    QCOMPARE(w.sprawdz(), QStringList{naSerwerze});
+    wybierz(w, 1);
+    QCOMPARE(w.sprawdz(), QStringList{naSerwerze});
+    find<QPushButton>(w, "ButtonDzialaj")->click();
+    QCOMPARE(u.komunikaty.size(), 1);
+    QCOMPARE(u.komunikaty.first().tekst, naSerwerze);
+    QCOMPARE(QDir(inst.program() + "/data").entryList(QDir::Files), QStringList{QStringLiteral("przDB.ldb")});
+    QCOMPARE(czytaj_ini_plik(inst.ini(), QStringLiteral("program"), QStringLiteral("sciezka_bazy")), adres);
+    // The 2010 side is a file as before: its running program is still noticed.
+    LockFile lock2010(inst.baza2010());
+    QVERIFY(lock2010.acquire());
+    find<QPushButton>(w, "Button2")->click();
+    QCOMPARE(w.sprawdz(), (QStringList{naSerwerze, QStringLiteral("Program Blankor 2010 jest uruchomiony")}));
 }
 
 void TestKreator::helpAndBrowse()
