@@ -60,20 +60,14 @@ bool przygotuj_baze_serwera(QSqlDatabase& db, QString* error)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return blad(e);
     };
-    if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(20171201)")))
-        return wycofaj(q.lastError().text());
-    if (!q.exec(QStringLiteral("SELECT to_regclass('tb_verdb') IS NOT NULL, "
-                               "(SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema())"))
-        || !q.next())
-        return wycofaj(q.lastError().text());
-    const bool blankora = q.value(0).toBool();
-    const qlonglong tabel = q.value(1).toLongLong();
-    q.finish();
-    if (blankora)
-        return QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-    if (tabel > 0)
-        return wycofaj(QStringLiteral("Baza danych na serwerze nie jest bazą programu (ma %1 innych tabel).").arg(tabel));
     QString why;
+    const schema::ServerContents zawartosc = schema::inspectServer(db, true, &why);
+    if (!zawartosc.ok)
+        return wycofaj(why);
+    if (zawartosc.programs)
+        return QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    if (zawartosc.tables > 0)
+        return wycofaj(QStringLiteral("Baza danych na serwerze nie jest bazą programu (ma %1 innych tabel).").arg(zawartosc.tables));
     if (!schema::createSchema(db, &why) || !schema::insertInitialRows(db, &why))
         return wycofaj(why);
     if (!QSqlQuery(db).exec(QStringLiteral("COMMIT")))
@@ -203,7 +197,7 @@ bool TGlAdoCn_mod::polacz_plik(QSqlDatabase db, const QString& path)
     return true;
 }
 
-bool TGlAdoCn_mod::polacz_serwer(QSqlDatabase db, const QString& address)
+bool TGlAdoCn_mod::otworz_serwer(QSqlDatabase& db, const QString& address, int pytania, QString* blad)
 {
     const QString adres = engine::withoutPassword(address);
     QString haslo = haslo_serwera(adres);
@@ -212,7 +206,7 @@ bool TGlAdoCn_mod::polacz_serwer(QSqlDatabase db, const QString& address)
         haslo = QUrl(address.trimmed()).password();
     QString why;
     bool ok = engine::openServer(db, adres, haslo, &why);
-    for (int proba = 0; !ok && proba < 3 && engine::needsPassword(why); ++proba) {
+    for (int proba = 0; !ok && proba < pytania && engine::needsPassword(why); ++proba) {
         const std::optional<QString> podane = zapytaj_o_haslo(adres, proba == 0 && haslo.isEmpty() ? QString() : why);
         if (!podane)
             break;
@@ -221,6 +215,16 @@ bool TGlAdoCn_mod::polacz_serwer(QSqlDatabase db, const QString& address)
     }
     if (ok && !haslo.isEmpty())
         zapamietaj_haslo(adres, haslo);
+    if (!ok && blad)
+        *blad = why;
+    return ok;
+}
+
+bool TGlAdoCn_mod::polacz_serwer(QSqlDatabase db, const QString& address)
+{
+    const QString adres = engine::withoutPassword(address);
+    QString why;
+    bool ok = otworz_serwer(db, address, 3, &why);
     if (ok && !przygotuj_baze_serwera(db, &why)) {
         db.close();
         ok = false;

@@ -56,6 +56,9 @@ public:
     static void zapamietaj_haslo(const QString& adres, const QString& haslo);
     // Asks through the function set above; nullopt when none is set or the user gave up.
     static std::optional<QString> zapytaj_o_haslo(const QString& adres, const QString& blad);
+    // Opens `db` (QPSQL) on a server address: the password of this run, one typed into the
+    // address, libpq's password file, else asked (up to `pytania` times) and kept for the run.
+    static bool otworz_serwer(QSqlDatabase& db, const QString& adres, int pytania, QString* blad);
     // The database file the connection opens for this program folder: sciezka_bazy of the
     // settings (a relative path means the program folder), data/przDB.mdb by default.
     static QString plik_bazy(const ProgramFolder& folder);

@@ -36,9 +36,6 @@ constexpr engine::Kind Serwer = engine::Kind::PostgreSQL;
 constexpr int MaksParametrow = 20000;
 constexpr int MaksWierszyPartii = 1000;
 
-// The same lock the connection takes while it makes an empty server database Blankor's: a
-// workstation starting meanwhile waits and then finds the copied database.
-constexpr int BlokadaNowejBazy = 20171201;
 
 // A connection of its own, closed and removed when the copy ends, whatever happened.
 class Polaczenie {
@@ -538,12 +535,10 @@ WynikKopiiBazy kopiuj_baze_na_serwer(const QString& plikBazy, const QString& adr
     QSqlQuery q(cel);
     if (!q.exec(QStringLiteral("BEGIN")))
         return blad(q.lastError().text());
-    if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(BlokadaNowejBazy))
-        || !q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"))
-        || !q.next())
-        return wycofaj(q.lastError().text());
-    const qint64 tabel = q.value(0).toLongLong();
-    q.finish();
+    const schema::ServerContents zawartosc = schema::inspectServer(cel, true, &powod);
+    if (!zawartosc.ok)
+        return wycofaj(powod);
+    const qint64 tabel = zawartosc.tables;
     if (tabel > 0)
         return wycofaj(QStringLiteral("Baza danych %1 na serwerze nie jest pusta (ma tabel: %2). Bazę można przenieść "
                                       "tylko do pustej bazy danych.")

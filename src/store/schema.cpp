@@ -531,6 +531,24 @@ bool createEmptyDatabase(const QString& path, QString* error)
     return ok;
 }
 
+ServerContents inspectServer(QSqlDatabase& db, bool lockForSetup, QString* error)
+{
+    ServerContents c;
+    QSqlQuery q(db);
+    if ((lockForSetup && !q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(20171201)")))
+        || !q.exec(QStringLiteral("SELECT to_regclass('tb_verdb') IS NOT NULL, "
+                                  "(SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema())"))
+        || !q.next()) {
+        if (error)
+            *error = q.lastError().text();
+        return c;
+    }
+    c.ok = true;
+    c.programs = q.value(0).toBool();
+    c.tables = q.value(1).toLongLong();
+    return c;
+}
+
 QList<TableInfo> describeDatabase(const QSqlDatabase& db)
 {
     QList<TableInfo> result;

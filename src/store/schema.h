@@ -65,6 +65,16 @@ bool insertInitialRows(QSqlDatabase& db, QString* error = nullptr);
 // Writes a new database file of version 48 with its initial rows; fails if the file exists.
 bool createEmptyDatabase(const QString& path, QString* error = nullptr);
 
+// What a server database holds. With `lockForSetup` (inside the caller's transaction) it is read
+// under the lock every workstation takes before making an empty database the program's, so
+// two of them never both see it empty. ok false: *error says why.
+struct ServerContents {
+    bool ok = false;
+    bool programs = false; // has the program's version table
+    qint64 tables = 0;     // tables of any kind in the current schema
+};
+ServerContents inspectServer(QSqlDatabase& db, bool lockForSetup, QString* error = nullptr);
+
 // What a database actually holds, for comparing an upgraded file with a new one.
 struct ColumnInfo {
     QString name;

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "engine.h"
+#include "schema.h"
 #include "sqliteengine.h"
 
 #include <QFileInfo>
@@ -28,32 +29,18 @@ int wersja_bazy(QSqlDatabase& db)
 
 StanBazy sprawdz_serwer(QSqlDatabase& db, const QString& adres)
 {
-    QString haslo = TGlAdoCn_mod::haslo_serwera(adres);
     QString blad;
-    bool ok = engine::openServer(db, engine::withoutPassword(adres), haslo, &blad);
-    if (!ok && engine::needsPassword(blad)) {
-        if (const auto podane = TGlAdoCn_mod::zapytaj_o_haslo(adres, haslo.isEmpty() ? QString() : blad)) {
-            haslo = *podane;
-            ok = engine::openServer(db, engine::withoutPassword(adres), haslo, &blad);
-        }
-    }
-    if (!ok)
+    if (!TGlAdoCn_mod::otworz_serwer(db, adres, 1, &blad))
         return stan(StanBazy::Rodzaj::Niedostepna, QStringLiteral("Nie można połączyć się z serwerem: %1").arg(blad.trimmed()));
-    if (!haslo.isEmpty())
-        TGlAdoCn_mod::zapamietaj_haslo(adres, haslo);
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT to_regclass('tb_verdb') IS NOT NULL, (SELECT count(*) FROM "
-                               "information_schema.tables WHERE table_schema = current_schema())"))
-        || !q.next())
-        return stan(StanBazy::Rodzaj::Niedostepna, QStringLiteral("Serwer odpowiada, ale nie można odczytać bazy: %1")
-                                                      .arg(q.lastError().text()));
-    if (!q.value(0).toBool()) {
-        if (q.value(1).toLongLong() == 0)
+    const schema::ServerContents zawartosc = schema::inspectServer(db, false, &blad);
+    if (!zawartosc.ok)
+        return stan(StanBazy::Rodzaj::Niedostepna, QStringLiteral("Serwer odpowiada, ale nie można odczytać bazy: %1").arg(blad));
+    if (!zawartosc.programs) {
+        if (zawartosc.tables == 0)
             return stan(StanBazy::Rodzaj::Pusta, QStringLiteral("Serwer odpowiada. Baza danych jest pusta: program "
                                                                 "przygotuje ją przy pierwszym połączeniu."));
         return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Serwer odpowiada, ale baza danych nie jest bazą programu."));
     }
-    q.finish();
     const int v = wersja_bazy(db);
     if (v < 0)
         return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Serwer odpowiada, ale baza danych nie jest bazą programu."));
