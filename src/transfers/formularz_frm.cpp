@@ -339,17 +339,18 @@ void Tformularz_frm::pokaz_biala_liste()
         return;
     biala_lista_zapis_lbl->setVisible(fSel_Item.wl_stan != 0);
     biala_lista_zapis_lbl->setText(QStringLiteral("Przy zapisie: ") + fSel_Item.wl_opis);
+    // The list and its settings once per window: the answer follows every keystroke.
     if (!m_bialaLista) {
         m_bialaLista = std::make_unique<BialaLista>();
         m_bialaLista->otworz(m_ctx.folder);
+        m_maksWiekListy = czytaj_ustawienia_bialej_listy(m_ctx.folder).maksWiekDni;
     }
     if (pusty_tekst(odbiorca_rachunek_edt->text())) {
         biala_lista_lbl->clear();
         return;
     }
-    const UstawieniaBialejListy u = czytaj_ustawienia_bialej_listy(m_ctx.folder);
-    const SprawdzenieBialejListy s =
-        sprawdz_na_bialej_liscie(*m_bialaLista, nip_odbiorcy(), odbiorca_rachunek_edt->text(), data_edt->date(), u.maksWiekDni);
+    const SprawdzenieBialejListy s = sprawdz_na_bialej_liscie(*m_bialaLista, nip_odbiorcy(), odbiorca_rachunek_edt->text(),
+                                                              data_edt->date(), m_maksWiekListy);
     using S = SprawdzenieBialejListy::Stan;
     const QString kolor = s.stan == S::NaLiscie ? QStringLiteral("#2E7D32")
         : s.stan == S::NieMaNaLiscie            ? QStringLiteral("#C62828")

@@ -100,6 +100,7 @@ private:
     void pokaz_biala_liste();
 
     std::unique_ptr<BialaLista> m_bialaLista; // opened once, on first use
+    int m_maksWiekListy = 1;                  // read with it
     QTimer* m_bialaListaTimer;
 };
 
