@@ -50,6 +50,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -370,22 +371,30 @@ double lista(Stanowisko& st, double* surowo)
         doD->setDate(kDo);
     }
     PrzelewListaModel* model = okno->model();
-    const double ms = bench::timeMs([&] {
-        okno->init_sql_przelew_wszystkie();
-        QApplication::processEvents();
-    });
     const QString sql = sql_listy_przelewow(kWarunek);
-    Surowo s;
+    // Connected beforehand, as the window is.
+    PGconn* c = nullptr;
     if (st.serwer()) {
-        // Connected beforehand, as the window is.
-        PGconn* c = PQconnectdb(st.baza.toUtf8().constData());
+        c = PQconnectdb(st.baza.toUtf8().constData());
         if (PQstatus(c) != CONNECTION_OK)
             porazka(QStringLiteral("raw connection: %1").arg(QString::fromUtf8(PQerrorMessage(c))));
-        *surowo = bench::timeMs([&] { s = czytajSerwer(c, sql); });
-        PQfinish(c);
-    } else {
-        *surowo = bench::timeMs([&] { s = czytajPlik(st.baza, sql); });
     }
+    // Taken in turns, so that whatever else the machine does weighs on both alike.
+    Surowo s;
+    std::vector<double> okna, surowe;
+    for (int i = 0; i < 7; ++i) {
+        okna.push_back(bench::timeMs([&] {
+            okno->init_sql_przelew_wszystkie();
+            QApplication::processEvents();
+        }, 1));
+        surowe.push_back(bench::timeMs([&] { s = c ? czytajSerwer(c, sql) : czytajPlik(st.baza, sql); }, 1));
+    }
+    if (c)
+        PQfinish(c);
+    std::sort(okna.begin(), okna.end());
+    std::sort(surowe.begin(), surowe.end());
+    const double ms = okna[okna.size() / 2];
+    *surowo = surowe[surowe.size() / 2];
     if (s.wierszy != model->liczba_wszystkich() || s.suma != model->suma_wszystkich().raw() || s.wierszy == 0)
         porazka(QStringLiteral("the window shows %1 rows summing %2, the raw read gives %3 summing %4")
                     .arg(model->liczba_wszystkich()).arg(model->suma_wszystkich().raw()).arg(s.wierszy).arg(s.suma));

@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QSqlQuery>
@@ -25,11 +26,9 @@ const QString kKolumny = QStringLiteral(
     "zus_nrdecyzji, us_identyfikacjazobowiazania, cykliczne, mpp, p_w, dost_konto, my_konto, wl_stan, wl_opis");
 
 // Blank accounts are left alone, as when saving.
-bool zly_rachunek(const QVariant& v)
+bool zly_rachunek(const QString& v)
 {
-    if (v.isNull())
-        return false;
-    const SprawdzenieRachunku s = sprawdz_rachunek(v.toString());
+    const SprawdzenieRachunku s = sprawdz_rachunek(v);
     return !s.poprawny() && s.stan != SprawdzenieRachunku::Stan::Pusty;
 }
 
@@ -45,11 +44,16 @@ int cyfry(const QChar* t, int n)
     return v;
 }
 
-// Dates are stored as 'yyyy-MM-dd' (with a time after them in old rows).
+// Dates are stored as 'yyyy-MM-dd' (with a time after them in old rows); the server's
+// driver hands a date column over as a date already.
 qint64 dzien(const QVariant& v)
 {
     if (v.isNull())
         return WierszPrzelewu::BrakDaty;
+    if (v.typeId() == QMetaType::QDate) {
+        const QDate date = v.toDate();
+        return date.isValid() ? date.toJulianDay() : WierszPrzelewu::BrakDaty;
+    }
     const QString s = v.toString();
     if (s.size() < 10)
         return WierszPrzelewu::BrakDaty;
@@ -236,6 +240,19 @@ std::vector<WierszPrzelewu> wczytaj_przelewy(TGlAdoDs_mod& ds, const QString& wa
             return QString();
         return *wspolne.insert(std::move(t));
     };
+    // So do accounts: each is checked once per reading.
+    QHash<QString, bool> zle;
+    auto zly = [&zle](const QVariant& v) {
+        if (v.isNull())
+            return false;
+        QString t = v.toString();
+        const auto it = zle.constFind(t);
+        if (it != zle.cend())
+            return *it;
+        const bool z = zly_rachunek(t);
+        zle.insert(std::move(t), z);
+        return z;
+    };
     while (q->next()) {
         WierszPrzelewu w;
         w.nr_id = q->value(0).toInt();
@@ -254,8 +271,8 @@ std::vector<WierszPrzelewu> wczytaj_przelewy(TGlAdoDs_mod& ds, const QString& wa
         w.mpp = qint8(q->value(13).toInt());
         // A cash deposit's issuer field holds the amount in words.
         const bool wplata = q->value(14).toInt() == 1;
-        w.zle_rachunki = qint8((zly_rachunek(q->value(15)) ? WierszPrzelewu::ZlyRachunekOdbiorcy : 0)
-                               | (!wplata && zly_rachunek(q->value(16)) ? WierszPrzelewu::ZlyRachunekWystawcy : 0));
+        w.zle_rachunki = qint8((zly(q->value(15)) ? WierszPrzelewu::ZlyRachunekOdbiorcy : 0)
+                               | (!wplata && zly(q->value(16)) ? WierszPrzelewu::ZlyRachunekWystawcy : 0));
         w.wl_stan = qint8(q->value(17).toInt());
         if (w.wl_stan != 0)
             w.wl_opis = q->value(18).toString();
