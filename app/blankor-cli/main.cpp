@@ -1,6 +1,6 @@
 // blankor-cli: Blankor's bank export, printing, transfer list and VAT white list for scripts and
 // scheduled jobs, and the move of the database file to a PostgreSQL server. It works on the
-// program folder of Blankor (by default the folder of this executable), with its settings and
+// program folder of Blankor (found by Blankor's rule, or --katalog), with its settings and
 // database, and writes nothing to that database (copy-db writes only to the server it is given).
 // Messages go to standard error in Polish; any failure gives a non-zero exit status.
 #include "bialalista/bialalista.h"
@@ -615,7 +615,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption pomoc({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ta pomoc."));
     parser.addOption(pomoc);
     parser.addOptions({
-        {{QStringLiteral("katalog"), QStringLiteral("folder")}, QStringLiteral("Katalog programu (domyślnie katalog blankor-cli)."), QStringLiteral("KATALOG")},
+        {{QStringLiteral("katalog"), QStringLiteral("folder")}, QStringLiteral("Katalog programu (domyślnie ten, którego używa Blankor)."), QStringLiteral("KATALOG")},
         {QStringLiteral("login"), QStringLiteral("Login zapisywany w kolumnach dodal/edytowal."), QStringLiteral("LOGIN")},
         {QStringLiteral("profil"), QStringLiteral("Profil eksportu."), QStringLiteral("NAZWA")},
         {QStringLiteral("od"), QStringLiteral("Pierwszy dzień przelewów."), QStringLiteral("DATA")},
@@ -670,8 +670,15 @@ int main(int argc, char* argv[])
         blad(QStringLiteral("blankor-cli --help pokazuje pomoc."));
         return zleWywolanie;
     }
-    const ProgramFolder folder = parser.isSet(QStringLiteral("katalog")) ? ProgramFolder(parser.value(QStringLiteral("katalog")))
-                                                                         : ProgramFolder::ofExecutable();
+    QString bladFolderu;
+    const std::optional<ProgramFolder> wybrany = parser.isSet(QStringLiteral("katalog"))
+                                                     ? ProgramFolder(parser.value(QStringLiteral("katalog")))
+                                                     : ProgramFolder::ofExecutable(&bladFolderu);
+    if (!wybrany) {
+        blad(bladFolderu);
+        return polecenie == u"whitelist-check" ? KodSprawdzenia::BrakDanych : Blad;
+    }
+    const ProgramFolder& folder = *wybrany;
     if (polecenie == u"whitelist-import")
         return polecenie_whitelist_import(folder, pozycyjne.at(1));
     if (polecenie == u"whitelist-check")

@@ -3,21 +3,35 @@
 #include "domain/programfolder.h"
 #include "shell/startup.h"
 #include "store/connection.h"
+#include "ui/messageservice.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStringList>
 
+#include <cstdlib>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ikony/blankor.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("blankor"));
 
-    ProgramFolder folder = ProgramFolder::ofExecutable();
+    std::optional<ProgramFolder> folder;
     const QStringList args = QCoreApplication::arguments();
     const qsizetype i = args.indexOf(QStringLiteral("--folder"));
-    if (i > 0 && i + 1 < args.size())
+    if (i > 0 && i + 1 < args.size()) {
         folder = ProgramFolder(args.at(i + 1));
+    } else {
+        QString blad;
+        folder = ProgramFolder::ofExecutable(&blad);
+        if (!folder) {
+            MessageService::error(nullptr, blad);
+            return EXIT_FAILURE;
+        }
+    }
 
     // A database on a server without a password in libpq's password file: asked for here,
     // kept in memory for the run.
@@ -33,6 +47,6 @@ int main(int argc, char* argv[])
         return haslo;
     });
 
-    Startup startup(folder);
+    Startup startup(*folder);
     return startup.run();
 }
