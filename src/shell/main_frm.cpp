@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QNetworkAccessManager>
@@ -22,10 +23,16 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QStyle>
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+// The icons live in this static library's resource; a reference keeps the linker from
+// dropping it. Q_INIT_RESOURCE names a function of the global namespace.
+static void zaladuj_ikony()
+{
+    Q_INIT_RESOURCE(ikony);
+}
 
 namespace {
 
@@ -38,6 +45,17 @@ QString kolorCss(const QColor& c)
 {
     return c.name(QColor::HexRgb);
 }
+
+// One of the navigation pane's pictures, ikony/<nazwa>.svg.
+QIcon ikona(const QString& nazwa)
+{
+    static const bool zaladowane = (zaladuj_ikony(), true);
+    Q_UNUSED(zaladowane);
+    return QIcon(QStringLiteral(":/ikony/%1.svg").arg(nazwa));
+}
+
+const QSize kIkonaPrzycisku(24, 24);
+const QSize kIkonaStrony(20, 20);
 
 } // namespace
 
@@ -160,11 +178,11 @@ void Tmain_frm::buduj_menu()
 }
 
 QPushButton* Tmain_frm::przycisk_nawigacji(QVBoxLayout* page, const QString& name, const QString& caption,
-                                           const QString& hint, int icon, Okno okno, int akcja)
+                                           const QString& hint, const QString& nazwaIkony, Okno okno, int akcja)
 {
     auto* b = new QPushButton(caption);
-    b->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    b->setIconSize(QSize(20, 20));
+    b->setIcon(ikona(nazwaIkony));
+    b->setIconSize(kIkonaPrzycisku);
     b->setObjectName(name);
     b->setProperty("nawigacja", true);
     b->setToolTip(hint);
@@ -218,11 +236,12 @@ QWidget* Tmain_frm::buduj_panel_nawigacji()
     struct Strona {
         QString name;
         QString caption;
+        QString ikona;
     };
     const Strona strony[] = {
-        {QStringLiteral("JvNavPanelPage1"), QStringLiteral("Przelewy")},
-        {QStringLiteral("JvNavPanelPage2"), QStringLiteral("Kartoteki")},
-        {QStringLiteral("JvNavPanelPage3"), QStringLiteral("Ustawienia")},
+        {QStringLiteral("JvNavPanelPage1"), QStringLiteral("Przelewy"), QStringLiteral("strona_przelewy")},
+        {QStringLiteral("JvNavPanelPage2"), QStringLiteral("Kartoteki"), QStringLiteral("strona_kartoteki")},
+        {QStringLiteral("JvNavPanelPage3"), QStringLiteral("Ustawienia"), QStringLiteral("strona_ustawienia")},
     };
     QVBoxLayout* pages[3];
     for (int i = 0; i < 3; ++i) {
@@ -236,31 +255,42 @@ QWidget* Tmain_frm::buduj_panel_nawigacji()
     }
 
     przycisk_nawigacji(pages[0], QStringLiteral("JvNavPanelButton3"), QStringLiteral("Podatkowy - wystaw"),
-                       QStringLiteral("Wystaw nowy przelew podatkowy"), QStyle::SP_FileIcon, Okno::ListaPrzelewow, 3);
+                       QStringLiteral("Wystaw nowy przelew podatkowy"), QStringLiteral("przelew_podatkowy"),
+                       Okno::ListaPrzelewow, 3);
     przycisk_nawigacji(pages[0], QStringLiteral("ButtonZusOd2018"), QStringLiteral("Zus od 2018"),
-                       QStringLiteral("Wystaw nowy przelew ZUS"), QStyle::SP_FileIcon, Okno::ListaPrzelewow, 4);
+                       QStringLiteral("Wystaw nowy przelew ZUS"), QStringLiteral("przelew_zus_od_2018"),
+                       Okno::ListaPrzelewow, 4);
     przycisk_nawigacji(pages[0], QStringLiteral("JvNavPanelButton1"), QStringLiteral("Bankowy - wystaw"),
-                       QStringLiteral("Wystaw nowy przelew bankowy"), QStyle::SP_FileIcon, Okno::ListaPrzelewow, 1);
+                       QStringLiteral("Wystaw nowy przelew bankowy"), QStringLiteral("przelew_bankowy"),
+                       Okno::ListaPrzelewow, 1);
     przycisk_nawigacji(pages[0], QStringLiteral("lista_przelewow_navbtn"), QStringLiteral("Lista przelewów"),
-                       QStringLiteral("Przeglądaj listę przelewów"), QStyle::SP_FileDialogDetailedView, Okno::ListaPrzelewow, 0);
+                       QStringLiteral("Przeglądaj listę przelewów"), QStringLiteral("lista_przelewow"),
+                       Okno::ListaPrzelewow, 0);
     przycisk_nawigacji(pages[0], QStringLiteral("ButtonZusDo2017"), QStringLiteral("Zus do 2017"),
-                       QStringLiteral("Wystaw nowy przelew ZUS"), QStyle::SP_FileIcon, Okno::ListaPrzelewow, 2);
+                       QStringLiteral("Wystaw nowy przelew ZUS"), QStringLiteral("przelew_zus_do_2017"),
+                       Okno::ListaPrzelewow, 2);
 
     przycisk_nawigacji(pages[1], QStringLiteral("JvNavPanelButton4"), QStringLiteral("Kontrahenci"),
-                       QStringLiteral("Wejdź do kartoteki kontrahentów"), QStyle::SP_DirIcon, Okno::Kontrahenci);
+                       QStringLiteral("Wejdź do kartoteki kontrahentów"), QStringLiteral("kontrahenci"),
+                       Okno::Kontrahenci);
     przycisk_nawigacji(pages[1], QStringLiteral("JvNavPanelButton8"), QStringLiteral("Firmy własne"),
-                       QStringLiteral("Wejdź do kartoteki firm własnych"), QStyle::SP_DirHomeIcon, Okno::FirmyWlasne);
+                       QStringLiteral("Wejdź do kartoteki firm własnych"), QStringLiteral("firmy_wlasne"),
+                       Okno::FirmyWlasne);
     przycisk_nawigacji(pages[1], QStringLiteral("slownik_tytulem_btn"), QStringLiteral("Słownik Tytułem"),
-                       QStringLiteral("Wejdź do kartoteki firm własnych"), QStyle::SP_FileDialogContentsView, Okno::SlownikTytulem);
+                       QStringLiteral("Wejdź do kartoteki firm własnych"), QStringLiteral("slownik_tytulem"),
+                       Okno::SlownikTytulem);
 
     przycisk_nawigacji(pages[2], QStringLiteral("JvNavPanelButton7"), QStringLiteral("Przeniesienie danych"),
-                       QStringLiteral("Przeniesienie danych z Programu Blankor 1"), QStyle::SP_BrowserReload, Okno::PrzeniesienieDanych);
+                       QStringLiteral("Przeniesienie danych z Programu Blankor 1"),
+                       QStringLiteral("przeniesienie_danych"), Okno::PrzeniesienieDanych);
     przycisk_nawigacji(pages[2], QStringLiteral("JvNavPanelButton6"), QStringLiteral("Ustawienia Przelewy"),
-                       QStringLiteral("Opcje przelewów"), QStyle::SP_FileDialogInfoView, Okno::UstawieniaPrzelew);
+                       QStringLiteral("Opcje przelewów"), QStringLiteral("ustawienia_przelewow"),
+                       Okno::UstawieniaPrzelew);
     przycisk_nawigacji(pages[2], QStringLiteral("JvNavPanelButton5"), QStringLiteral("Ustawienia"), QString(),
-                       QStyle::SP_ComputerIcon, Okno::Ustawienia);
+                       QStringLiteral("ustawienia"), Okno::Ustawienia);
     przycisk_nawigacji(pages[2], QStringLiteral("JvNavPanelButton9"), QStringLiteral("Baza danych"),
-                       QStringLiteral("Przeniesienie danych z Programu Blankor 1"), QStyle::SP_DriveHDIcon, Okno::BazaDanych);
+                       QStringLiteral("Przeniesienie danych z Programu Blankor 1"), QStringLiteral("baza_danych"),
+                       Okno::BazaDanych);
     for (QVBoxLayout* p : pages)
         p->addStretch(1);
 
@@ -268,7 +298,8 @@ QWidget* Tmain_frm::buduj_panel_nawigacji()
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     for (int i = 0; i < 3; ++i) {
-        auto* selector = new QPushButton(strony[i].caption);
+        auto* selector = new QPushButton(ikona(strony[i].ikona), strony[i].caption);
+        selector->setIconSize(kIkonaStrony);
         selector->setObjectName(strony[i].name + QStringLiteral("Wybor"));
         selector->setProperty("strona", true);
         selector->setCheckable(true);
@@ -288,7 +319,8 @@ QWidget* Tmain_frm::buduj_panel_nawigacji()
     layout->addWidget(pane, 1);
 
     const QString adres = adres_wydawcy(m_ctx.folder);
-    auto* panel7 = new QPushButton(adres);
+    auto* panel7 = new QPushButton(ikona(QStringLiteral("strona_www")), adres);
+    panel7->setIconSize(kIkonaStrony);
     panel7->setObjectName(QStringLiteral("Panel7"));
     panel7->setToolTip(QStringLiteral("Odwiedź nas w internecie"));
     panel7->setCursor(Qt::PointingHandCursor);

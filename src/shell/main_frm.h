@@ -38,7 +38,7 @@ private:
     QWidget* buduj_srodek();
     QWidget* buduj_panel_reklamy();
     QPushButton* przycisk_nawigacji(QVBoxLayout* page, const QString& name, const QString& caption,
-                                    const QString& hint, int icon, Okno okno, int akcja = 0);
+                                    const QString& hint, const QString& ikona, Okno okno, int akcja = 0);
     void otworz(Okno okno, int akcja = 0);
     void wczytaj_reklame();
     void reklama_wczytana(QNetworkReply* reply);

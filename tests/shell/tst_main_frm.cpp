@@ -1,11 +1,12 @@
 // The main window: caption and status bar as counted, every control of the navigation pane and
-// the menu opening its window, Esc and "Zakończ", the advertisement panel and the publisher's
-// address, and the windows the program registers.
+// the menu opening its window, the pane's icons, Esc and "Zakończ", the advertisement panel and
+// the publisher's address, and the windows the program registers (the about box among them).
 #include "testsupport.h"
 #include "modulytestowe.h"
 
 #include "domain/inifile.h"
 #include "domain/platform.h"
+#include "shell/frmabout.h"
 #include "shell/main_frm.h"
 #include "shell/windowopeners.h"
 #include "store/connection.h"
@@ -15,8 +16,12 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -72,6 +77,7 @@ private slots:
     void napisy();
     void nawigacja_data();
     void nawigacja();
+    void ikonyNawigacji();
     void menu_data();
     void menu();
     void escIZakoncz();
@@ -170,6 +176,40 @@ void TestMainFrm::nawigacja()
     QCOMPARE(log[0].okno, okno);
     QCOMPARE(log[0].akcja, akcja);
     QCOMPARE(log[0].owner, &w);
+}
+
+void TestMainFrm::ikonyNawigacji()
+{
+    ModulyTestowe m;
+    QList<Otwarcie> log;
+    Tmain_frm w(m.ctx, zapisujace(log));
+
+    QList<QPushButton*> przyciski;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->property("nawigacja").toBool() || b->property("strona").toBool()
+            || b->objectName() == QLatin1String("Panel7"))
+            przyciski.append(b);
+    QCOMPARE(przyciski.size(), 12 + 3 + 1);
+
+    // Each picture really renders (the SVG plugin is there) and tells its button apart from
+    // every other, the two ZUS forms included.
+    QList<QImage> obrazy;
+    for (QPushButton* b : przyciski) {
+        const QByteArray nazwa = b->objectName().toUtf8();
+        QVERIFY2(!b->icon().isNull(), nazwa);
+        QVERIFY2(b->iconSize().width() >= 20, nazwa);
+        const QImage obraz = b->icon().pixmap(b->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!obraz.isNull(), nazwa);
+        int krycie = 0;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                krycie += qAlpha(obraz.pixel(x, y)) > 128;
+        const int pole = obraz.width() * obraz.height();
+        QVERIFY2(krycie > pole / 8 && krycie < pole, nazwa);
+        for (int i = 0; i < obrazy.size(); ++i)
+            QVERIFY2(obraz != obrazy[i], nazwa + " = " + przyciski[i]->objectName().toUtf8());
+        obrazy.append(obraz);
+    }
 }
 
 void TestMainFrm::menu_data()
@@ -329,6 +369,20 @@ void TestMainFrm::oknaProgramu()
         QCOMPARE(d.windowTitle(), QStringLiteral("About"));
         QCOMPARE(d.findChild<QLabel*>(QStringLiteral("ProductName"))->text(), QStringLiteral("Blankor 2017    "));
         QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Version"))->text(), wersja_programu());
+        QCOMPARE(d.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(),
+                 QStringLiteral("Autor dołożył wszelkich starań by program działał \n"
+                                "prawidłowo, nie ponosi jednak odpowiedzialności \n"
+                                "za wszelkie szkody wynikłe z działania programu."));
+        // The components named are the ones the program uses, each with its licence and where
+        // the licence's text is on this system.
+        const QString skladniki = d.findChild<QTextBrowser*>(QStringLiteral("Skladniki"))->toPlainText();
+        QVERIFY(!skladniki_programu().isEmpty());
+        for (const SkladnikProgramu& s : skladniki_programu()) {
+            QVERIFY2(skladniki.contains(s.nazwa) && skladniki.contains(s.licencja)
+                         && skladniki.contains(s.tekstLicencji),
+                     qPrintable(s.nazwa));
+            QVERIFY2(QFileInfo(s.tekstLicencji).size() > 0, qPrintable(s.tekstLicencji));
+        }
         d.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
     });
     akcjaMenu(w, QStringLiteral("Pomoc"), QStringLiteral("O programie"))->trigger();
