@@ -2,7 +2,10 @@
 // taken from a damaged page send it reading past its buffers. So the header and size are
 // checked before libmdb opens the file, and every table definition it reads is checked before
 // it walks the columns, indexes and pages that definition names. open() reads all table
-// definitions at once: a file either opens whole or not at all.
+// definitions at once: a file either opens whole or not at all. libmdb skips a page it cannot
+// use, or a row it cannot take apart, with only a line on standard error; each reading of a table
+// therefore counts the rows on the pages the table's page map names, read straight from the
+// file, against the rows libmdb delivered and the count in the table's definition.
 #include "accessfile.h"
 
 #include "domain/daycount.h"
@@ -24,6 +27,7 @@
 #include <clocale>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -31,6 +35,21 @@ namespace {
 QString notAccessMessage() { return QStringLiteral("Plik nie jest bazą danych Access."); }
 QString damagedMessage() { return QStringLiteral("Plik bazy danych Access jest uszkodzony."); }
 QString cannotOpenMessage() { return QStringLiteral("Nie można otworzyć pliku bazy danych Access."); }
+QString damagedDefinitionMessage(const QString& table)
+{
+    return QStringLiteral("Plik bazy danych Access jest uszkodzony: nie można odczytać definicji tabeli %1.")
+        .arg(table);
+}
+QString definitionBeyondEndMessage(const QString& table)
+{
+    return QStringLiteral("Plik bazy danych Access jest uszkodzony: definicja tabeli %1 leży poza końcem pliku "
+                          "(plik jest niepełny).")
+        .arg(table);
+}
+QString damagedCatalogMessage()
+{
+    return QStringLiteral("Plik bazy danych Access jest uszkodzony: nie można odczytać spisu tabel.");
+}
 QString noTableMessage(const QString& table)
 {
     return QStringLiteral("Brak tabeli %1 w bazie danych Access.").arg(table);
@@ -56,6 +75,12 @@ constexpr int kLastKnownVersion = MDB_VER_ACCDB_2019;
 // The system catalog's table definition; libmdb reads it first.
 constexpr qint64 kCatalogPage = 2;
 constexpr unsigned char kTableDefinitionPage = 0x02;
+// A data page names the definition page of its table at 4; a page of a page map starts its
+// bitmap at 4. Bit 0x4000 of a row's place marks a deleted row, or one moved elsewhere, which
+// a reading passes over.
+constexpr int kDataPageOwnerOffset = 4;
+constexpr int kMapPageBitmapOffset = 4;
+constexpr quint16 kRowGone = 0x4000;
 
 // Jet allows 255 columns and 32 indexes a table; more means a damaged definition.
 constexpr unsigned kMaxColumns = 255;
@@ -132,6 +157,16 @@ MdbColumn* columnAt(const MdbTableDef* def, unsigned i)
     return static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
 }
 
+quint32 le32(const unsigned char* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 le16(const unsigned char* p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
 // The counts and the usage map of a definition, checked before libmdb follows them.
 bool soundDefinition(const MdbTableDef* def, qint64 pageCount)
 {
@@ -149,9 +184,7 @@ bool soundDefinition(const MdbTableDef* def, qint64 pageCount)
         if ((def->map_sz - 1) % 4 != 0)
             return false;
         for (size_t at = 1; at + 4 <= def->map_sz; at += 4) {
-            const quint32 page = quint32(map[at]) | quint32(map[at + 1]) << 8 | quint32(map[at + 2]) << 16
-                | quint32(map[at + 3]) << 24;
-            if (page >= pageCount)
+            if (le32(map + at) >= pageCount)
                 return false;
         }
         return true;
@@ -225,6 +258,10 @@ struct AccessFile::Private {
     bool utf8 = true;
     QByteArray charset;
     bool reading = false;
+    // The file once more, for the pages read here apart from libmdb's buffers.
+    QFile raw;
+    qint64 pageCount = 0;
+    QByteArray page;
 
     ~Private()
     {
@@ -243,18 +280,30 @@ struct AccessFile::Private {
         return nullptr;
     }
 
-    bool checkCatalogDefinition(qint64 pageCount);
-    bool loadTables(qint64 pageCount);
-    bool walk(const QString& table, QString* error,
+    bool checkCatalog();
+    bool loadTables(QString* why);
+    bool walk(const QString& table, QString* error, AccessTableRead* check,
               const std::function<bool(MdbTableDef*, const char* const* boolText)>& onFetched);
+    // Fetches every row of def; false when onFetched stopped it early. *check, when given,
+    // gets the counts of a reading that went to the end.
+    bool fetchAll(MdbTableDef* def, AccessTableRead* check,
+                  const std::function<bool(MdbTableDef*)>& onFetched);
+    // The page read into `page`; false beyond the end of the file or when it cannot be read.
+    bool readPage(quint32 number);
+    // Rows a reading gives from this data page of the table; -1 when it is no data page of it.
+    int liveRows(const unsigned char* data, quint32 tablePage) const;
+    // The pages the table's page map names, ascending; a page of the map that cannot be read
+    // goes to *unreadable.
+    std::vector<quint32> mapPages(const MdbTableDef* def, QList<quint32>* unreadable);
     QString text(const char* converted) const;
     QVariant value(MdbColumn* col, const char* boolText) const;
     // A Text or Memo cell in libmdb's target character set (g_free it), nullptr when empty.
     char* converted(MdbColumn* col) const;
 };
 
-// mdb_read_catalog walks the system catalog's definition unchecked; check it first.
-bool AccessFile::Private::checkCatalogDefinition(qint64 pageCount)
+// mdb_read_catalog walks the system catalog's definition unchecked; check it first. A row of
+// the catalog it cannot read would be a table silently missing, so the catalog must read whole.
+bool AccessFile::Private::checkCatalog()
 {
     MdbCatalogEntry entry {};
     entry.mdb = mdb;
@@ -264,12 +313,18 @@ bool AccessFile::Private::checkCatalogDefinition(qint64 pageCount)
     MdbTableDef* def = mdb_read_table(&entry);
     if (!def)
         return false;
-    const bool sound = soundDefinition(def, pageCount) && mdb_read_columns(def) && soundColumns(def);
+    bool sound = soundDefinition(def, pageCount) && mdb_read_columns(def) && soundColumns(def);
+    if (sound) {
+        AccessTableRead check;
+        mdb_rewind_table(def);
+        fetchAll(def, &check, [](MdbTableDef*) { return true; });
+        sound = check.complete();
+    }
     mdb_free_tabledef(def);
     return sound;
 }
 
-bool AccessFile::Private::loadTables(qint64 pageCount)
+bool AccessFile::Private::loadTables(QString* why)
 {
     if (!mdb_read_catalog(mdb, MDB_TABLE))
         return false;
@@ -279,6 +334,11 @@ bool AccessFile::Private::loadTables(qint64 pageCount)
             continue;
         TableInfo info;
         info.name = QString::fromUtf8(entry->object_name);
+        if (qint64(entry->table_pg) >= pageCount) {
+            *why = definitionBeyondEndMessage(info.name);
+            return false;
+        }
+        *why = damagedDefinitionMessage(info.name);
         info.def = mdb_read_table(entry);
         // Owned from here on, so a failure below frees it with the rest.
         tables.push_back(info);
@@ -315,6 +375,129 @@ bool AccessFile::Private::loadTables(qint64 pageCount)
             stored.primaryKey = keys;
         }
     }
+    why->clear();
+    return true;
+}
+
+bool AccessFile::Private::readPage(quint32 number)
+{
+    const qint64 size = mdb->fmt->pg_size;
+    if (qint64(number) >= pageCount || !raw.seek(qint64(number) * size))
+        return false;
+    page.resize(size);
+    return raw.read(page.data(), size) == size;
+}
+
+int AccessFile::Private::liveRows(const unsigned char* data, quint32 tablePage) const
+{
+    const int size = mdb->fmt->pg_size;
+    const int countAt = mdb->fmt->row_count_offset;
+    if (data[0] != MDB_PAGE_DATA || le32(data + kDataPageOwnerOffset) != tablePage)
+        return -1;
+    const int count = le16(data + countAt);
+    if (countAt + 2 + 2 * count > size)
+        return -1;
+    int live = 0;
+    for (int i = 0; i < count; ++i)
+        if (!(le16(data + countAt + 2 + 2 * i) & kRowGone))
+            ++live;
+    return live;
+}
+
+std::vector<quint32> AccessFile::Private::mapPages(const MdbTableDef* def, QList<quint32>* unreadable)
+{
+    std::vector<quint32> pages;
+    const unsigned char* map = def->usage_map;
+    const size_t mapSize = def->map_sz;
+    if (!map || mapSize < 1)
+        return pages;
+    if (map[0] == 0) {
+        // A bitmap of the pages from a start page on.
+        if (mapSize < 5)
+            return pages;
+        const quint32 start = le32(map + 1);
+        for (size_t bit = 0; bit < (mapSize - 5) * 8; ++bit)
+            if (map[5 + bit / 8] & (1u << (bit % 8)))
+                pages.push_back(start + quint32(bit));
+        return pages;
+    }
+    // Numbers of map pages, each a bitmap of its own stretch of the file.
+    const quint32 bitsPerPage = quint32(mdb->fmt->pg_size - kMapPageBitmapOffset) * 8;
+    for (size_t n = 0; 1 + 4 * n + 4 <= mapSize; ++n) {
+        const quint32 mapPage = le32(map + 1 + 4 * n);
+        if (mapPage == 0)
+            continue;
+        if (!readPage(mapPage) || static_cast<unsigned char>(page.at(0)) != MDB_PAGE_MAP) {
+            unreadable->append(mapPage);
+            continue;
+        }
+        const auto* bits = reinterpret_cast<const unsigned char*>(page.constData()) + kMapPageBitmapOffset;
+        for (quint32 bit = 0; bit < bitsPerPage; ++bit)
+            if (bits[bit / 8] & (1u << (bit % 8)))
+                pages.push_back(quint32(n) * bitsPerPage + bit);
+    }
+    return pages;
+}
+
+bool AccessFile::Private::fetchAll(MdbTableDef* def, AccessTableRead* check,
+                                   const std::function<bool(MdbTableDef*)>& onFetched)
+{
+    // Rows each data page holds and how many of them libmdb delivered, by page, taken from
+    // libmdb's own page buffer as it moves on: no page is read twice while the file is sound.
+    struct Tally {
+        int live = 0;
+        qint64 delivered = 0;
+    };
+    std::map<quint32, Tally> visited;
+    Tally* current = nullptr;
+    quint32 currentPage = 0;
+    const quint32 tablePage = quint32(def->entry->table_pg);
+    qint64 read = 0;
+
+    while (mdb_fetch_row(def)) {
+        ++read;
+        if (check) {
+            if (!current || def->cur_phys_pg != currentPage) {
+                currentPage = def->cur_phys_pg;
+                current = &visited[currentPage];
+                current->live = liveRows(mdb->pg_buf, tablePage);
+            }
+            ++current->delivered;
+        }
+        if (!onFetched(def))
+            return false;
+    }
+    if (!check)
+        return true;
+
+    AccessTableRead result;
+    result.table = check->table;
+    result.declared = def->num_rows;
+    result.read = read;
+    QList<quint32> skipped;
+    const std::vector<quint32> pages = mapPages(def, &skipped);
+    for (const quint32 number : pages) {
+        if (visited.count(number))
+            continue;
+        // Not a row from it: a page of the table without live rows, or one libmdb passed over.
+        const int live =
+            readPage(number) ? liveRows(reinterpret_cast<const unsigned char*>(page.constData()), tablePage) : -1;
+        if (live != 0)
+            skipped.append(number);
+        if (live > 0)
+            result.stored += live;
+    }
+    for (const auto& [number, tally] : visited) {
+        // A page libmdb read rows from holds more of them than it gave.
+        if (tally.live >= 0)
+            result.stored += tally.live;
+        if (tally.delivered < tally.live)
+            skipped.append(number);
+    }
+    std::sort(skipped.begin(), skipped.end());
+    skipped.erase(std::unique(skipped.begin(), skipped.end()), skipped.end());
+    result.skippedPages = skipped;
+    *check = result;
     return true;
 }
 
@@ -541,9 +724,19 @@ std::unique_ptr<AccessFile> AccessFile::open(const QString& path, QString* error
     }
 #endif
 
-    const qint64 pageCount = QFileInfo(absolute).size() / mdb->fmt->pg_size;
-    if (!p->checkCatalogDefinition(pageCount) || !p->loadTables(pageCount)) {
-        setError(error, damagedMessage());
+    p->raw.setFileName(absolute);
+    if (!p->raw.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        setError(error, cannotOpenMessage());
+        return nullptr;
+    }
+    p->pageCount = p->raw.size() / mdb->fmt->pg_size;
+    if (!p->checkCatalog()) {
+        setError(error, damagedCatalogMessage());
+        return nullptr;
+    }
+    QString why;
+    if (!p->loadTables(&why)) {
+        setError(error, why.isEmpty() ? damagedMessage() : why);
         return nullptr;
     }
     return std::unique_ptr<AccessFile>(new AccessFile(std::move(p)));
@@ -590,10 +783,10 @@ std::optional<QStringList> AccessFile::primaryKey(const QString& table) const
     return t ? t->primaryKey : std::nullopt;
 }
 
-qint64 AccessFile::rowCount(const QString& table, QString* error) const
+qint64 AccessFile::rowCount(const QString& table, QString* error, AccessTableRead* check) const
 {
     qint64 count = 0;
-    const bool ok = d->walk(table, error, [&](MdbTableDef*, const char* const*) {
+    const bool ok = d->walk(table, error, check, [&](MdbTableDef*, const char* const*) {
         ++count;
         return true;
     });
@@ -601,10 +794,10 @@ qint64 AccessFile::rowCount(const QString& table, QString* error) const
 }
 
 bool AccessFile::readRows(const QString& table, const std::function<bool(const QVariantList& row)>& onRow,
-                          QString* error) const
+                          QString* error, AccessTableRead* check) const
 {
     QVariantList row;
-    return d->walk(table, error, [&](MdbTableDef* def, const char* const* boolText) {
+    return d->walk(table, error, check, [&](MdbTableDef* def, const char* const* boolText) {
         row.resize(def->num_cols);
         for (unsigned c = 0; c < def->num_cols; ++c)
             row[c] = d->value(columnAt(def, c), boolText[c]);
@@ -613,16 +806,16 @@ bool AccessFile::readRows(const QString& table, const std::function<bool(const Q
 }
 
 bool AccessFile::readCells(const QString& table, const std::function<bool(const AccessRow& row)>& onRow,
-                           QString* error) const
+                           QString* error, AccessTableRead* check) const
 {
-    return d->walk(table, error, [&](MdbTableDef* def, const char* const* boolText) {
+    return d->walk(table, error, check, [&](MdbTableDef* def, const char* const* boolText) {
         AccessRow::Impl impl{d.get(), def, boolText, {}, {}, {}};
         return onRow(AccessRow(impl));
     });
 }
 
 // Fetches the table's rows one by one; onFetched sees libmdb's cursor on each row in turn.
-bool AccessFile::Private::walk(const QString& table, QString* error,
+bool AccessFile::Private::walk(const QString& table, QString* error, AccessTableRead* check,
                                const std::function<bool(MdbTableDef*, const char* const* boolText)>& onFetched)
 {
     const TableInfo* t = find(table);
@@ -664,8 +857,8 @@ bool AccessFile::Private::walk(const QString& table, QString* error,
     } unbind { def, &reading };
 
     mdb_rewind_table(def);
-    while (mdb_fetch_row(def))
-        if (!onFetched(def, boolText.data()))
-            break;
+    if (check)
+        check->table = t->name;
+    fetchAll(def, check, [&](MdbTableDef* fetched) { return onFetched(fetched, boolText.data()); });
     return true;
 }

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,23 @@ private:
     Impl& m;
 };
 
+// What one whole reading of a table got, against what the file says the table holds. libmdb
+// passes over a page it cannot use (zeroed, beyond the end of a cut file, another table's) and
+// over a row it cannot take apart with no more than a line on standard error, so the rows are
+// counted here, from the table's definition and from its own pages.
+struct AccessTableRead {
+    QString table;
+    qint64 declared = 0; // the row count kept in the table's definition
+    qint64 stored = 0;   // rows found on the pages the table's page map names
+    qint64 read = 0;     // rows the reading delivered
+    // Pages the table's page map names that the reading could not use, whole or in part
+    // (a page of the map itself included), ascending.
+    QList<quint32> skippedPages;
+
+    qint64 expected() const { return std::max(declared, stored); }
+    bool complete() const { return read >= expected() && skippedPages.isEmpty(); }
+};
+
 // True when the file starts like an Access database; reads only the first bytes.
 bool isAccessFile(const QString& path);
 
@@ -60,6 +78,8 @@ class AccessFile {
 public:
     // Checks the file and reads the definitions of all its tables. A file that is not an Access
     // database, or is damaged, gives nullptr and the reason in *error (Polish, for the user).
+    // Damaged means that the list of tables or the definition of one of them cannot be read
+    // whole; rows missing from a table are told by the reading of that table (AccessTableRead).
     static std::unique_ptr<AccessFile> open(const QString& path, QString* error = nullptr);
     ~AccessFile();
 
@@ -79,15 +99,16 @@ public:
 
     // Rows actually stored (counted, not the table header's figure, which an Access that was not
     // closed properly leaves stale); -1 with *error set when the table cannot be read.
-    qint64 rowCount(const QString& table, QString* error = nullptr) const;
+    qint64 rowCount(const QString& table, QString* error = nullptr, AccessTableRead* check = nullptr) const;
 
     // Streams the rows one by one in storage order; one row is held at a time. onRow returns
     // false to stop early, which is not an error. onRow must not read this file again.
+    // *check is filled when the reading went to the end of the table.
     bool readRows(const QString& table, const std::function<bool(const QVariantList& row)>& onRow,
-                  QString* error = nullptr) const;
+                  QString* error = nullptr, AccessTableRead* check = nullptr) const;
     // The same, for copying rows elsewhere: each cell is read only when asked for.
     bool readCells(const QString& table, const std::function<bool(const AccessRow& row)>& onRow,
-                   QString* error = nullptr) const;
+                   QString* error = nullptr, AccessTableRead* check = nullptr) const;
 
 private:
     friend struct AccessRow::Impl;

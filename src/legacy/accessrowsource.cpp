@@ -37,14 +37,19 @@ std::optional<QList<QVariantMap>> AccessRowSource::rows(const QString& table, co
         at.append(i);
     }
     QList<QVariantMap> out;
-    const bool ok = m_file->readRows(table, [&](const QVariantList& row) {
-        QVariantMap m;
-        for (qsizetype k = 0; k < columns.size(); ++k)
-            m.insert(columns.at(k), engineValue(row.at(at.at(k))));
-        out.append(m);
-        return true;
-    });
-    if (!ok)
+    AccessTableRead odczyt;
+    const bool ok = m_file->readRows(
+        table,
+        [&](const QVariantList& row) {
+            QVariantMap m;
+            for (qsizetype k = 0; k < columns.size(); ++k)
+                m.insert(columns.at(k), engineValue(row.at(at.at(k))));
+            out.append(m);
+            return true;
+        },
+        nullptr, &odczyt);
+    // Part of a damaged table would pass for the whole of it.
+    if (!ok || !odczyt.complete())
         return std::nullopt;
     return out;
 }

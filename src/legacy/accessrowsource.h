@@ -23,6 +23,7 @@ public:
     static std::unique_ptr<AccessRowSource> open(const QString& path);
 
     // Names are found without regard to letter case; the map is keyed by the names as asked.
+    // A table a damaged file cannot give whole gives nullopt.
     std::optional<QList<QVariantMap>> rows(const QString& table, const QStringList& columns) override;
 
     // One Access value in its engine form (see above).

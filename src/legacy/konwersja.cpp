@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlDriver>
@@ -192,7 +194,7 @@ std::optional<QStringList> kluczTabeli(const AccessFile& zrodlo, const QString& 
 enum class Kopia { Gotowa, BladKlucza, Blad };
 
 Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::optional<QStringList>& klucz,
-                   QSqlDatabase& db, QString* blad)
+                   QSqlDatabase& db, QString* blad, AccessTableRead* odczyt)
 {
     const schema::Table* znana = schema::table(tabela);
     QList<Kolumna> kolumny;
@@ -257,7 +259,7 @@ Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::o
             sqlite3_clear_bindings(stmt);
             return kodBledu == SQLITE_DONE;
         },
-        &bladOdczytu);
+        &bladOdczytu, odczyt);
     const QString komunikatSilnika = bladSqlite(h);
     sqlite3_finalize(stmt);
     if (!przeczytano) {
@@ -272,10 +274,11 @@ Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::o
     return Kopia::Gotowa;
 }
 
-bool kopiujTabele(const AccessFile& zrodlo, const QString& tabela, QSqlDatabase& db, QString* blad)
+bool kopiujTabele(const AccessFile& zrodlo, const QString& tabela, QSqlDatabase& db, QString* blad,
+                  AccessTableRead* odczyt)
 {
     const std::optional<QStringList> klucz = kluczTabeli(zrodlo, tabela);
-    const Kopia wynik = kopiujTabele(zrodlo, tabela, klucz, db, blad);
+    const Kopia wynik = kopiujTabele(zrodlo, tabela, klucz, db, blad, odczyt);
     if (wynik != Kopia::BladKlucza || zrodlo.primaryKey(tabela))
         return wynik == Kopia::Gotowa;
     // The program's key does not fit the old rows (a key repeated): keep the rows, not the key.
@@ -284,7 +287,42 @@ bool kopiujTabele(const AccessFile& zrodlo, const QString& tabela, QSqlDatabase&
         ustawBlad(blad, q.lastError().text());
         return false;
     }
-    return kopiujTabele(zrodlo, tabela, std::nullopt, db, blad) == Kopia::Gotowa;
+    return kopiujTabele(zrodlo, tabela, std::nullopt, db, blad, odczyt) == Kopia::Gotowa;
+}
+
+QString liczba(qint64 n)
+{
+    return QLocale(QLocale::Polish, QLocale::Poland).toString(n);
+}
+
+// What the user knows the main tables by.
+QString nazwaTabeli(const QString& tabela)
+{
+    static const QHash<QString, QString> opisy{{QStringLiteral("kartoteka"), QStringLiteral("przelewy")},
+                                               {QStringLiteral("kontrach"), QStringLiteral("kontrahenci")},
+                                               {QStringLiteral("my"), QStringLiteral("własne firmy")}};
+    const QString opis = opisy.value(tabela.toLower());
+    return opis.isEmpty() ? tabela : QStringLiteral("%1 (%2)").arg(tabela, opis);
+}
+
+// "465, 2000–2390": runs of pages joined; a long list cut short.
+QString zakresyStron(const QList<quint32>& strony)
+{
+    constexpr int kNajwiecejZakresow = 10;
+    QStringList zakresy;
+    for (qsizetype i = 0; i < strony.size();) {
+        qsizetype j = i;
+        while (j + 1 < strony.size() && strony.at(j + 1) == strony.at(j) + 1)
+            ++j;
+        if (zakresy.size() == kNajwiecejZakresow) {
+            zakresy << QStringLiteral("…");
+            break;
+        }
+        zakresy << (i == j ? QString::number(strony.at(i))
+                           : QStringLiteral("%1–%2").arg(strony.at(i)).arg(strony.at(j)));
+        i = j + 1;
+    }
+    return zakresy.join(QStringLiteral(", "));
 }
 
 // The new file is not in use until it is renamed into place, so a journal protects nothing:
@@ -328,8 +366,11 @@ int wersjaBazy(const QSqlDatabase& db)
 
 } // namespace
 
-bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QString* blad)
+bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QString* blad,
+                                QList<AccessTableRead>* niepelne)
 {
+    if (niepelne)
+        niepelne->clear();
     if (QFileInfo::exists(cel)) {
         ustawBlad(blad, QStringLiteral("Plik %1 już istnieje.").arg(QDir::toNativeSeparators(cel)));
         return false;
@@ -345,10 +386,23 @@ bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QS
             ustawBlad(blad, db.lastError().text());
         } else {
             ok = true;
+            QList<AccessTableRead> braki;
             for (const QString& tabela : zrodlo.tables()) {
-                if (!kopiujTabele(zrodlo, tabela, db, blad)) {
+                AccessTableRead odczyt;
+                if (!kopiujTabele(zrodlo, tabela, db, blad, &odczyt)) {
                     ok = false;
                     break;
+                }
+                if (!odczyt.complete())
+                    braki << odczyt;
+            }
+            if (ok && !braki.isEmpty()) {
+                if (niepelne) {
+                    *niepelne = braki;
+                } else {
+                    ustawBlad(blad, QStringLiteral("plik jest uszkodzony i nie wszystkie dane dało się odczytać:\n")
+                                        + opis_niepelnych_tabel(braki));
+                    ok = false;
                 }
             }
             if (ok && !db.commit()) {
@@ -368,6 +422,22 @@ bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QS
     return ok;
 }
 
+QString opis_niepelnych_tabel(const QList<AccessTableRead>& niepelne)
+{
+    QStringList wiersze;
+    for (const AccessTableRead& t : niepelne) {
+        QString w = QStringLiteral("%1: odczytano %2 z %3 %4")
+                        .arg(nazwaTabeli(t.table), liczba(t.read), liczba(t.expected()),
+                             t.expected() == 1 ? QStringLiteral("wiersza") : QStringLiteral("wierszy"));
+        if (t.skippedPages.size() == 1)
+            w += QStringLiteral("; pominięto stronę pliku nr %1").arg(t.skippedPages.first());
+        else if (!t.skippedPages.isEmpty())
+            w += QStringLiteral("; pominięto strony pliku nr %1").arg(zakresyStron(t.skippedPages));
+        wiersze << w;
+    }
+    return wiersze.join(u'\n');
+}
+
 QString nazwa_kopii_zapasowej(const QString& sciezka, const QDateTime& kiedy)
 {
     const QFileInfo fi(sciezka);
@@ -380,7 +450,8 @@ QString nazwa_kopii_zapasowej(const QString& sciezka, const QDateTime& kiedy)
     return kandydat;
 }
 
-WynikKonwersji przeksztalc_baze_access(const QString& sciezka, const QString& kopia)
+WynikKonwersji przeksztalc_baze_access(const QString& sciezka, const QString& kopia,
+                                       const PrzyjecieNiepelnych& przyjmij)
 {
     WynikKonwersji wynik;
     const QString pokaz = QDir::toNativeSeparators(sciezka);
@@ -414,11 +485,20 @@ WynikKonwersji przeksztalc_baze_access(const QString& sciezka, const QString& ko
     // Left by a conversion that was cut short: never a database in use.
     QFile::remove(tymczasowy);
     QFile::remove(tymczasowy + QStringLiteral("-journal"));
-    if (!konwertuj_access_do_sqlite(*zrodlo, tymczasowy, &blad)) {
+    if (!konwertuj_access_do_sqlite(*zrodlo, tymczasowy, &blad, &wynik.niepelne)) {
         wynik.blad = QStringLiteral("Nie udało się przekształcić bazy danych %1: %2").arg(pokaz, blad);
         return wynik;
     }
     zrodlo.reset();
+    // Asked before the original is moved: refused, the file stays where it was, as it was.
+    if (!wynik.niepelne.isEmpty() && (!przyjmij || !przyjmij(wynik.niepelne))) {
+        QFile::remove(tymczasowy);
+        wynik.przerwano = true;
+        wynik.blad = QStringLiteral("Bazy danych %1 nie przekształcono: plik jest uszkodzony i nie wszystkie dane "
+                                    "dało się odczytać. Plik pozostał bez zmian.\n\n%2")
+                         .arg(pokaz, opis_niepelnych_tabel(wynik.niepelne));
+        return wynik;
+    }
 
     {
         const QString polaczenie = nowaNazwaPolaczenia();

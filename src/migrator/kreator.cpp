@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,8 @@ const QString MsgBrakZrodla = QStringLiteral("Brak pliku źródłowego");
 const QString MsgBrakKatalogu = QStringLiteral("Brak katalogu docelowego");
 const QString Msg2010Uruchomiony = QStringLiteral("Program Blankor 2010 jest uruchomiony");
 const QString Msg2017Uruchomiony = QStringLiteral("Program Blankor 2017 jest uruchomiony");
+const QString MsgUszkodzona2010 = QStringLiteral("Plik bazy danych wersji 2010 jest uszkodzony - części przelewów "
+                                                 "nie da się odczytać");
 const QString MsgBazaNaSerwerze = QStringLiteral("Baza danych wersji 2017 jest na serwerze - kreator nie kopiuje do niej "
                                                  "pliku bazy 2010");
 const QString MsgSerwerBezBlokady = QStringLiteral("Baza danych wersji 2017 jest na serwerze - sprawdzenie, czy program "
@@ -147,18 +152,21 @@ QString UslugiKreatora::wybierz_plik(QWidget* parent, const QString& katalog, co
     return QFileDialog::getOpenFileName(parent, QString(), katalog, filtr);
 }
 
-std::optional<qint64> liczba_przelewow(const QString& sciezka)
+std::optional<LiczbaPrzelewow> liczba_przelewow(const QString& sciezka)
 {
     if (isAccessFile(sciezka)) {
         auto plik = AccessFile::open(sciezka);
         if (!plik)
             return std::nullopt;
-        const qint64 n = plik->rowCount(QStringLiteral("kartoteka"));
-        return n < 0 ? std::nullopt : std::optional<qint64>(n);
+        AccessTableRead odczyt;
+        const qint64 n = plik->rowCount(QStringLiteral("kartoteka"), nullptr, &odczyt);
+        if (n < 0)
+            return std::nullopt;
+        return LiczbaPrzelewow{n, std::max(n, odczyt.expected()), !odczyt.complete()};
     }
     if (!plikSqlite(sciezka))
         return std::nullopt;
-    std::optional<qint64> wynik;
+    std::optional<LiczbaPrzelewow> wynik;
     const QString nazwa = nowaNazwaPolaczenia();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nazwa);
@@ -168,7 +176,7 @@ std::optional<qint64> liczba_przelewow(const QString& sciezka)
         if (db.open()) {
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("SELECT count(*) FROM kartoteka")) && q.next())
-                wynik = q.value(0).toLongLong();
+                wynik = LiczbaPrzelewow{q.value(0).toLongLong(), q.value(0).toLongLong(), false};
         }
         db.close();
     }
@@ -414,13 +422,22 @@ void TKreatorMainForm::odswiez_2010()
 
     // A figure from an earlier reading would be taken for the current one.
     EditLiczbaRekordow->clear();
+    kolory(EditLiczbaRekordow, Qt::black);
     if (istnieje) {
         LabelStatusPolaczenia->clear();
-        const std::optional<qint64> n = liczba_przelewow(m_baza2010);
-        if (n)
-            EditLiczbaRekordow->setText(QString::number(*n));
-        else
+        const std::optional<LiczbaPrzelewow> n = liczba_przelewow(m_baza2010);
+        if (!n) {
             LabelStatusPolaczenia->setText(QStringLiteral("Nie udało sie przeprowadzić połączenia"));
+        } else if (n->uszkodzony) {
+            // What could be read, of how many, in red: a copy carries the damage over.
+            const QLocale pl(QLocale::Polish, QLocale::Poland);
+            EditLiczbaRekordow->setText(
+                QStringLiteral("%1 z %2").arg(pl.toString(n->odczytane), pl.toString(n->w_pliku)));
+            kolory(EditLiczbaRekordow, Czerwony);
+            LabelStatusPolaczenia->setText(MsgUszkodzona2010);
+        } else {
+            EditLiczbaRekordow->setText(QString::number(n->odczytane));
+        }
     }
 }
 

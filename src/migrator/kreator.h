@@ -35,9 +35,14 @@ public:
     virtual QString wybierz_plik(QWidget* parent, const QString& katalog, const QString& filtr);
 };
 
-// Rows of kartoteka in a database of any generation (Access or the engine's own file);
-// nullopt when the file cannot be read as one.
-std::optional<qint64> liczba_przelewow(const QString& sciezka);
+// Rows of kartoteka in a database of any generation (Access or the engine's own file).
+struct LiczbaPrzelewow {
+    qint64 odczytane = 0;
+    qint64 w_pliku = 0;      // what the file says it holds: more than odczytane in a damaged file
+    bool uszkodzony = false; // a damaged Access file did not give every row
+};
+// nullopt when the file cannot be read as such a database.
+std::optional<LiczbaPrzelewow> liczba_przelewow(const QString& sciezka);
 
 // Copies `zrodlo` over `cel` through a temporary file beside `cel` that is renamed into place:
 // `cel` is either the old file or a whole copy, never half of one. False with the reason.

@@ -37,7 +37,25 @@ bool przeksztalc_baze_access_przy_starcie(const ProgramFolder& folder)
     const bool kursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (kursor)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    const WynikKonwersji wynik = przeksztalc_baze_access(path, kopia);
+    // A damaged file: the user hears what is missing before the new database is used, and "Nie"
+    // leaves the file as it was.
+    const auto przyjmij = [&](const QList<AccessTableRead>& niepelne) {
+        if (kursor)
+            QApplication::restoreOverrideCursor();
+        const bool tak = MessageService::question(
+            nullptr, QStringLiteral("Uszkodzona baza danych"),
+            QStringLiteral("Baza danych %1 jest uszkodzona - nie wszystkie dane dało się odczytać:\n\n%2\n\n"
+                           "Jeśli przekształcisz ją mimo to, nowa baza będzie zawierała tylko odczytane dane, "
+                           "a oryginalny plik zostanie zachowany jako %3.\n"
+                           "Jeśli przerwiesz, plik bazy danych pozostanie bez zmian, a program zakończy działanie.\n\n"
+                           "Czy przekształcić bazę danych z odczytanymi danymi?")
+                .arg(QDir::toNativeSeparators(path), opis_niepelnych_tabel(niepelne), QDir::toNativeSeparators(kopia)),
+            MessageKind::Warning, true);
+        if (kursor)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        return tak;
+    };
+    const WynikKonwersji wynik = przeksztalc_baze_access(path, kopia, przyjmij);
     if (kursor)
         QApplication::restoreOverrideCursor();
     if (!wynik.ok) {

@@ -48,8 +48,9 @@ private:
 };
 
 // When the database file is an Access file of an earlier generation: tells the user, converts
-// it in place (the original kept beside it as a dated backup). False, with the reason shown,
-// when the conversion failed; the original is then untouched.
+// it in place (the original kept beside it as a dated backup). A damaged file that did not give
+// every row is converted only when the user agrees to what was read. False, with the reason
+// shown, when the conversion failed or was refused; the original is then untouched.
 bool przeksztalc_baze_access_przy_starcie(const ProgramFolder& folder);
 
 // The settings every window relies on: Polish number and date forms (decimal comma; dates are

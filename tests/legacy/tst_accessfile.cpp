@@ -57,6 +57,20 @@ QDateTime at(const char* text)
 
 constexpr int kPage = 4096; // every fixture is Jet 4
 
+// Where the large 2010 fixture keeps what the damage below hits (the fixture never changes).
+constexpr quint32 kTransfersDefinition = 29;
+constexpr quint32 kTransfersMap = 365;
+constexpr quint32 kTransfersDataPage = 465; // holds 5 transfers
+constexpr quint32 kContractorsDataPage = 122; // holds 7 contractors
+constexpr int kRowCountAt = 16;  // in a table definition
+constexpr int kPageMapAt = 0x37; // the row of the definition's page map
+
+void putLe32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+}
+
 } // namespace
 
 class TestAccessFile : public QObject {
@@ -87,6 +101,8 @@ private slots:
     void refusesBrokenFiles_data();
     void refusesBrokenFiles();
     void damagedTableDefinitionsNeverCrash();
+    void damagedPagesAreCounted_data();
+    void damagedPagesAreCounted();
 };
 
 void TestAccessFile::tablesAndRowCounts_data()
@@ -115,8 +131,16 @@ void TestAccessFile::tablesAndRowCounts()
     QCOMPARE(db->tables(), tables);
     for (int i = 0; i < tables.size(); ++i) {
         QString error;
-        QCOMPARE(db->rowCount(tables.at(i), &error), rows.at(i));
+        AccessTableRead check;
+        QCOMPARE(db->rowCount(tables.at(i), &error, &check), rows.at(i));
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        // A sound file reads whole: its definitions and its pages agree with the rows read.
+        QCOMPARE(check.table, tables.at(i));
+        QCOMPARE(check.declared, rows.at(i));
+        QCOMPARE(check.stored, rows.at(i));
+        QCOMPARE(check.read, rows.at(i));
+        QCOMPARE(check.skippedPages, QList<quint32>());
+        QVERIFY(check.complete());
     }
 }
 
@@ -470,9 +494,20 @@ void TestAccessFile::refusesBrokenFiles_data()
     QTest::newRow("SQLite file") << QByteArray("SQLite format 3\x00", 16).append(QByteArray(kPage - 16, '\0')) << notAccess;
     QTest::newRow("truncated mid-page") << v2010.left(100000) << damaged;
     QTest::newRow("truncated to the header page") << v2010.left(kPage) << damaged;
-    QTest::newRow("truncated at a page end") << v2010.left(20 * kPage) << damaged;
+    // Cut short, a file loses the definitions of the tables made last, and says which.
+    QTest::newRow("truncated at a page end")
+        << v2010.left(20 * kPage)
+        << "Plik bazy danych Access jest uszkodzony: definicja tabeli tb_verdb leży poza końcem pliku (plik jest niepełny).";
+    QTest::newRow("large file truncated at a page end")
+        << fixtureBytes("v2010_large_przDb.mdb").left(2000 * kPage)
+        << "Plik bazy danych Access jest uszkodzony: definicja tabeli tb_key leży poza końcem pliku (plik jest niepełny).";
     QTest::newRow("random pages after a valid header") << randomPages << damaged;
-    QTest::newRow("system catalog garbled") << catalogGarbled << damaged;
+    QTest::newRow("system catalog garbled") << catalogGarbled
+                                            << "Plik bazy danych Access jest uszkodzony: nie można odczytać spisu tabel.";
+    // A table missing from the list of tables would be lost without a word.
+    QTest::newRow("zeroed page of the list of tables")
+        << QByteArray(v2010).replace(14 * kPage, kPage, QByteArray(kPage, '\0'))
+        << "Plik bazy danych Access jest uszkodzony: nie można odczytać spisu tabel.";
     QTest::newRow("unknown format version") << QByteArray(v2010).replace(0x14, 1, "\x7f") << damaged;
 }
 
@@ -528,14 +563,92 @@ void TestAccessFile::damagedTableDefinitionsNeverCrash()
         QString error;
         auto db = AccessFile::open(path, &error);
         if (!db) {
-            QCOMPARE(error, QStringLiteral("Plik bazy danych Access jest uszkodzony."));
+            QVERIFY2(error.startsWith(QStringLiteral("Plik bazy danych Access jest uszkodzony")), qPrintable(error));
             ++refused;
             continue;
         }
-        for (const QString& table : db->tables())
-            db->readRows(table, [](const QVariantList&) { return true; });
+        for (const QString& table : db->tables()) {
+            AccessTableRead check;
+            db->readRows(table, [](const QVariantList&) { return true; }, nullptr, &check);
+        }
     }
     QVERIFY(refused > 0);
+}
+
+void TestAccessFile::damagedPagesAreCounted_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<qint64>("expected");
+    QTest::addColumn<qint64>("read");
+    QTest::addColumn<QList<quint32>>("skipped");
+
+    const QByteArray large = fixtureBytes("v2010_large_przDb.mdb");
+    QCOMPARE(large.size(), 9809920);
+    auto zeroed = [&](quint32 page) { return QByteArray(large).replace(page * kPage, kPage, QByteArray(kPage, '\0')); };
+    const quint32 beyondEnd = quint32(large.size() / kPage) + 5;
+
+    QTest::newRow("zeroed data page of transfers") << zeroed(kTransfersDataPage) << "kartoteka" << 10000LL << 9995LL
+                                                   << QList<quint32>{kTransfersDataPage};
+    QTest::newRow("zeroed data page of contractors") << zeroed(kContractorsDataPage) << "kontrach" << 2000LL << 1993LL
+                                                     << QList<quint32>{kContractorsDataPage};
+    // libmdb finds no page at all then, and says nothing.
+    QTest::newRow("zeroed page map") << zeroed(kTransfersMap) << "kartoteka" << 10000LL << 0LL
+                                     << QList<quint32>{kTransfersMap};
+    QByteArray rowPlaces = large;
+    // The first row's place out of the page: it and the row whose end it marks are lost.
+    rowPlaces.replace(kTransfersDataPage * kPage + 14, 2, QByteArray("\xff\x1f", 2));
+    QTest::newRow("row place garbled") << rowPlaces << "kartoteka" << 10000LL << 9998LL
+                                        << QList<quint32>{kTransfersDataPage};
+    QByteArray rowCount = large;
+    putLe32(rowCount, kTransfersDefinition * kPage + kRowCountAt, 12000);
+    QTest::newRow("row count in the definition") << rowCount << "kartoteka" << 12000LL << 10000LL << QList<quint32>{};
+    QByteArray mapRow = large;
+    mapRow[kTransfersDefinition * kPage + kPageMapAt] = 1;
+    QTest::newRow("page map reference in the definition") << mapRow << "kartoteka" << 10000LL << 1LL << QList<quint32>{};
+    // What a file cut short leaves of a table whose definition survived.
+    QByteArray pastEnd = large;
+    pastEnd[kTransfersMap * kPage + 4 + beyondEnd / 8] = char(pastEnd.at(kTransfersMap * kPage + 4 + beyondEnd / 8) | 1 << (beyondEnd % 8));
+    QTest::newRow("page beyond the end of the file") << pastEnd << "kartoteka" << 10000LL << 10000LL
+                                                     << QList<quint32>{beyondEnd};
+}
+
+void TestAccessFile::damagedPagesAreCounted()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, table);
+    QFETCH(qint64, expected);
+    QFETCH(qint64, read);
+    QFETCH(QList<quint32>, skipped);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("przDb.mdb");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    QString error;
+    auto db = AccessFile::open(path, &error);
+    QVERIFY2(db, qPrintable(error));
+    for (const QString& t : db->tables()) {
+        AccessTableRead check;
+        qint64 rows = 0;
+        QVERIFY(db->readCells(t, [&](const AccessRow&) { return ++rows > 0; }, nullptr, &check));
+        QCOMPARE(check.read, rows);
+        if (t != table) {
+            QVERIFY2(check.complete(), qPrintable(t));
+            continue;
+        }
+        QCOMPARE(check.expected(), expected);
+        QCOMPARE(check.read, read);
+        QCOMPARE(check.skippedPages, skipped);
+        QVERIFY(!check.complete());
+        // The count alone says the same.
+        AccessTableRead counted;
+        QCOMPARE(db->rowCount(t, nullptr, &counted), read);
+        QCOMPARE(counted.expected(), expected);
+        QCOMPARE(counted.skippedPages, skipped);
+    }
 }
 
 void TestAccessFile::jet4Text_data()

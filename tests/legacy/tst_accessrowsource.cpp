@@ -63,6 +63,7 @@ private slots:
     void importOfContractors_data();
     void importOfContractors();
     void importOfCompanies();
+    void wrongDatabaseImportsNothing_data();
     void wrongDatabaseImportsNothing();
 };
 
@@ -168,13 +169,35 @@ void TestAccessRowSource::importOfCompanies()
     QCOMPARE(rachunki.first().rach_domyslny, 1);
 }
 
+void TestAccessRowSource::wrongDatabaseImportsNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QFile f(fixture(QStringLiteral("v12_przelewy.mdb")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray v12 = f.readAll();
+    QFile g(fixture(QStringLiteral("empty_not_przdb.mdb")));
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QTest::newRow("not a database of this program") << g.readAll();
+    // The pages of both tables zeroed: part of the rows would pass for all of them.
+    QTest::newRow("damaged pages") << QByteArray(v12).replace(29 * 4096, 4096, QByteArray(4096, '\0'))
+                                                     .replace(31 * 4096, 4096, QByteArray(4096, '\0'));
+}
+
 void TestAccessRowSource::wrongDatabaseImportsNothing()
 {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("przelewy.mdb"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+    f.close();
     Baza b;
     const int kontrahenci = b.count(QStringLiteral("kontrach"));
-    QCOMPARE(b.dw->importuj_kontrahentow_12(fixture(QStringLiteral("empty_not_przdb.mdb"))), -1);
-    QCOMPARE(b.dw->importuj_firmy_12(fixture(QStringLiteral("empty_not_przdb.mdb"))), -1);
+    const int firmy = b.count(QStringLiteral("my"));
+    QCOMPARE(b.dw->importuj_kontrahentow_12(path), -1);
+    QCOMPARE(b.dw->importuj_firmy_12(path), -1);
     QCOMPARE(b.count(QStringLiteral("kontrach")), kontrahenci);
+    QCOMPARE(b.count(QStringLiteral("my")), firmy);
 }
 
 BLANKOR_TEST_MAIN(TestAccessRowSource)

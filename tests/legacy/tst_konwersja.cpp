@@ -51,6 +51,33 @@ QStringList filesIn(const QString& dir)
     return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
 
+// The large 2010 fixture with one page zeroed, or one 32-bit value changed.
+constexpr int kPage = 4096;
+QByteArray damagedLarge(quint32 zeroedPage, qsizetype patchAt = -1, quint32 value = 0)
+{
+    QByteArray b = bytes(fixture(QStringLiteral("v2010_large_przDb.mdb")));
+    if (zeroedPage)
+        b.replace(qsizetype(zeroedPage) * kPage, kPage, QByteArray(kPage, '\0'));
+    if (patchAt >= 0)
+        for (int i = 0; i < 4; ++i)
+            b[patchAt + i] = char(value >> (8 * i));
+    return b;
+}
+
+qint64 rowsIn(const QString& path, const QString& table)
+{
+    qint64 n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rowsIn"));
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)) && q.next())
+            n = q.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rowsIn"));
+    return n;
+}
+
 // An Access value and the stored one mean the same thing.
 bool sameValue(const AccessColumn& c, const QVariant& access, const QVariant& stored, QString* why)
 {
@@ -88,6 +115,8 @@ private slots:
     void failedConversionLeavesTheOriginal_data();
     void failedConversionLeavesTheOriginal();
     void backupNameNeverOverwrites();
+    void damagedFileConvertedOnlyWhenAccepted_data();
+    void damagedFileConvertedOnlyWhenAccepted();
 };
 
 void TestKonwersja::everyRowAndFieldSurvivesConversionAndUpgrade()
@@ -215,6 +244,8 @@ void TestKonwersja::failedConversionLeavesTheOriginal_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("not a database of this program") << "empty_not_przdb.mdb" << 0 << false << "brak tabeli kartoteka";
     QTest::newRow("damaged file") << "v2010_przDb.mdb" << 16 * 4096 << false << "uszkodzony";
+    QTest::newRow("cut short") << "v2010_large_przDb.mdb" << 2000 * 4096 << false
+                               << "definicja tabeli tb_key leży poza końcem pliku";
     QTest::newRow("open in another program") << "v2010_przDb.mdb" << 0 << true << "jest otwarta w innym programie";
 }
 
@@ -258,6 +289,80 @@ void TestKonwersja::backupNameNeverOverwrites()
     QVERIFY(!wynik.ok);
     QCOMPARE(bytes(dir.filePath(QStringLiteral("przDB_2026-12-13_1230.mdb.bak"))), QByteArray("a"));
     QCOMPARE(sqliteengine::inspectFile(path).kind, sqliteengine::FileKind::Access);
+}
+
+void TestKonwersja::damagedFileConvertedOnlyWhenAccepted_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("told"); // the line naming the table and the counts
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<qint64>("rowsRead");
+    QTest::addColumn<int>("answer"); // 1 accept, 0 refuse, -1 no one to ask
+
+    // In the large fixture: page 465 holds 5 transfers, page 122 7 contractors; the definition
+    // of kartoteka is page 29, its row count at 16.
+    const QString transfers = QStringLiteral("kartoteka (przelewy): odczytano 9995 z 10\u00a0000 wierszy; "
+                                             "pominięto stronę pliku nr 465");
+    QTest::newRow("transfers page, accepted") << damagedLarge(465) << transfers << "kartoteka" << 9995LL << 1;
+    QTest::newRow("transfers page, refused") << damagedLarge(465) << transfers << "kartoteka" << 9995LL << 0;
+    QTest::newRow("contractors page, accepted")
+        << damagedLarge(122)
+        << "kontrach (kontrahenci): odczytano 1993 z 2000 wierszy; pominięto stronę pliku nr 122"
+        << "kontrach" << 1993LL << 1;
+    QTest::newRow("row count in the definition, no one to ask")
+        << damagedLarge(0, 29 * kPage + 16, 12000) << "kartoteka (przelewy): odczytano 10\u00a0000 z 12\u00a0000 wierszy"
+        << "kartoteka" << 10000LL << -1;
+}
+
+void TestKonwersja::damagedFileConvertedOnlyWhenAccepted()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
+    QFETCH(QString, table);
+    QFETCH(qint64, rowsRead);
+    QFETCH(int, answer);
+
+    TestProgramFolder tpf;
+    const ProgramFolder folder(tpf.root());
+    const QString path = folder.defaultDatabasePath();
+    QVERIFY(writeBytes(path, content));
+    const QString kopia = nazwa_kopii_zapasowej(path);
+
+    QStringList asked;
+    bool stillInPlace = false;
+    PrzyjecieNiepelnych przyjmij;
+    if (answer >= 0) {
+        przyjmij = [&](const QList<AccessTableRead>& niepelne) {
+            asked << opis_niepelnych_tabel(niepelne);
+            // Asked while nothing has moved yet.
+            stillInPlace = sqliteengine::inspectFile(path).kind == sqliteengine::FileKind::Access && !QFileInfo::exists(kopia);
+            return answer == 1;
+        };
+    }
+    const WynikKonwersji wynik = przeksztalc_baze_access(path, kopia, przyjmij);
+    QCOMPARE(wynik.niepelne.size(), 1);
+    QCOMPARE(wynik.niepelne.first().table, table);
+    QCOMPARE(wynik.niepelne.first().read, rowsRead);
+    if (answer >= 0) {
+        QCOMPARE(asked, QStringList{told});
+        QVERIFY(stillInPlace);
+    }
+
+    if (answer == 1) {
+        QVERIFY2(wynik.ok, qPrintable(wynik.blad));
+        QCOMPARE(bytes(kopia), content);
+        QCOMPARE(rowsIn(path, table), rowsRead);
+        QCOMPARE(rowsIn(path, table == u"kartoteka" ? QStringLiteral("kontrach") : QStringLiteral("kartoteka")),
+                 table == u"kartoteka" ? 2000 : 10000);
+        QCOMPARE(filesIn(folder.dataDir()), (QStringList{QFileInfo(path).fileName(), QFileInfo(kopia).fileName()}));
+    } else {
+        QVERIFY(!wynik.ok);
+        QVERIFY(wynik.przerwano);
+        QVERIFY2(wynik.blad.contains(told) && wynik.blad.contains(QStringLiteral("Plik pozostał bez zmian")),
+                 qPrintable(wynik.blad));
+        QCOMPARE(bytes(path), content);
+        QCOMPARE(filesIn(folder.dataDir()), QStringList{QStringLiteral("przDB.mdb")});
+    }
 }
 
 BLANKOR_TEST_MAIN(TestKonwersja)

@@ -167,6 +167,9 @@ void TestKreator::liczbaPrzelewow_data()
     QTest::newRow("engine's own file") << "sqlite" << "3" << "";
     QTest::newRow("Access without transfers") << "empty_not_przdb.mdb" << "" << "Nie udało sie przeprowadzić połączenia";
     QTest::newRow("not a database") << "text" << "" << "Nie udało sie przeprowadzić połączenia";
+    QTest::newRow("damaged Access of 2010") << "damaged" << "9995 z 10\u00a0000"
+                                            << "Plik bazy danych wersji 2010 jest uszkodzony - części przelewów nie da "
+                                               "się odczytać";
 }
 
 void TestKreator::liczbaPrzelewow()
@@ -189,6 +192,10 @@ void TestKreator::liczbaPrzelewow()
         QSqlDatabase::removeDatabase(QStringLiteral("v2017"));
     } else if (plik == u"text") {
         QVERIFY(writeBytes(inst.baza2010(), "nie baza"));
+    } else if (plik == u"damaged") {
+        // Page 465 of the large 2010 file holds 5 of its 10 000 transfers.
+        QByteArray b = bytes(fixture(QStringLiteral("v2010_large_przDb.mdb")));
+        QVERIFY(writeBytes(inst.baza2010(), b.replace(465 * 4096, 4096, QByteArray(4096, '\0'))));
     } else {
         QVERIFY(writeBytes(inst.baza2010(), bytes(fixture(plik))));
     }

@@ -1,7 +1,8 @@
 // Start-up on a database file that is an Access database of 2010 (as Migralon leaves it): the
 // user is told, the file is converted with the original kept beside it, upgraded, and the
 // login reaches the main window on the old data. A file that cannot be converted ends the
-// start like a failed connection and is left as it was.
+// start like a failed connection and is left as it was. A damaged file that does not give every
+// row is converted only when the user agrees, after hearing what is missing.
 #include "testsupport.h"
 #include "modulytestowe.h"
 
@@ -16,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 namespace {
@@ -38,6 +40,16 @@ const QByteArray& fixture2010()
     return b;
 }
 
+void logInAsAdmin(ScriptedDialogRunner& runner)
+{
+    runner.expect([](QDialog& d) {
+        // The upgrade made the user Admin with an empty password.
+        d.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(QStringLiteral("Admin"));
+        d.findChild<QLineEdit*>(QStringLiteral("edtHaslo"))->clear();
+        d.findChild<QPushButton*>(QStringLiteral("btnWejdz"))->click();
+    });
+}
+
 } // namespace
 
 class TestStartupAccess : public QObject {
@@ -51,6 +63,8 @@ private slots:
     void convertsUpgradesAndLogsIn_data();
     void convertsUpgradesAndLogsIn();
     void failedConversionEndsTheStart();
+    void damagedFileAsksFirst_data();
+    void damagedFileAsksFirst();
 };
 
 void TestStartupAccess::convertsUpgradesAndLogsIn_data()
@@ -76,12 +90,7 @@ void TestStartupAccess::convertsUpgradesAndLogsIn()
 
     RecordingMessageService messages;
     ScriptedDialogRunner runner;
-    runner.expect([](QDialog& d) {
-        // The upgrade made the user Admin with an empty password.
-        d.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(QStringLiteral("Admin"));
-        d.findChild<QLineEdit*>(QStringLiteral("edtHaslo"))->clear();
-        d.findChild<QPushButton*>(QStringLiteral("btnWejdz"))->click();
-    });
+    logInAsAdmin(runner);
     Startup s(folder);
     QCOMPARE(s.start(), int(Startup::Dziala));
     QVERIFY(s.mainWindow());
@@ -131,6 +140,70 @@ void TestStartupAccess::failedConversionEndsTheStart()
     QVERIFY(runner.opened().isEmpty());
     QCOMPARE(bytes(folder.defaultDatabasePath()), cut);
     QCOMPARE(QDir(folder.dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("przDB.mdb")});
+}
+
+void TestStartupAccess::damagedFileAsksFirst_data()
+{
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("continue with what was read") << true;
+    QTest::newRow("stop") << false;
+}
+
+void TestStartupAccess::damagedFileAsksFirst()
+{
+    QFETCH(bool, goOn);
+    TestProgramFolder tpf;
+    ProgramFolder folder(tpf.root());
+    const QString path = folder.defaultDatabasePath();
+    // Page 465 of the large 2010 file holds 5 of its 10 000 transfers.
+    QByteArray damaged = bytes(QStringLiteral(BLANKOR_FIXTURES_DIR "/legacy/v2010_large_przDb.mdb"));
+    QVERIFY(!damaged.isEmpty());
+    damaged.replace(465 * 4096, 4096, QByteArray(4096, '\0'));
+    QVERIFY(writeBytes(path, damaged));
+
+    RecordingMessageService messages;
+    messages.setNextAnswer(goOn);
+    ScriptedDialogRunner runner;
+    if (goOn)
+        logInAsAdmin(runner);
+    int status = 0;
+    {
+        Startup s(folder);
+        status = s.start();
+        if (goOn) {
+            QVERIFY(s.mainWindow());
+            QSqlQuery q(s.context().cn->get_glCn());
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM kartoteka")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 9995);
+        }
+    }
+
+    // Told of the conversion, then asked, with "Nie" the default.
+    QVERIFY(messages.entries().size() >= 2);
+    const auto& question = messages.entries().at(1);
+    QVERIFY(question.question);
+    QVERIFY(question.domyslnieNie);
+    QVERIFY2(question.text.contains(QStringLiteral("kartoteka (przelewy): odczytano 9995 z 10\u00a0000 wierszy; "
+                                                   "pominięto stronę pliku nr 465")),
+             qPrintable(question.text));
+    const QString dir = QFileInfo(path).absolutePath();
+    if (goOn) {
+        QCOMPARE(status, int(Startup::Dziala));
+        QCOMPARE(messages.entries().size(), 2);
+        const QStringList backups = QDir(dir).entryList({QStringLiteral("*.bak")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        QVERIFY(question.text.contains(backups.first()));
+        QCOMPARE(bytes(dir + u'/' + backups.first()), damaged);
+    } else {
+        // Ends as a failed conversion does, the Access file in place as it was.
+        QCOMPARE(status, int(Startup::BrakPolaczenia));
+        QCOMPARE(messages.texts().size(), 4);
+        QVERIFY2(messages.texts().at(2).contains(QStringLiteral("Plik pozostał bez zmian")), qPrintable(messages.texts().at(2)));
+        QCOMPARE(messages.texts().at(3), QStringLiteral("Nie połączono"));
+        QVERIFY(runner.opened().isEmpty());
+        QVERIFY(bytes(path) == damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("przDB.mdb")});
+    }
 }
 
 BLANKOR_TEST_MAIN(TestStartupAccess)
