@@ -58,7 +58,8 @@ const char* const kKolumny[] = {
     "zus_iduzup", "zus_deklaracja1", "zus_deklaracja2", "zus_nrdeklaracji", "zus_typwplaty",
     "zus_cel", "cykliczne", "dost_adres_ulica", "dost_adres_kodp", "dost_adres_miejscowosc",
     "my_adres_ulica", "my_adres_kodp", "my_adres_miejscowosc", "rozliczony", "kwota_rozliczenia",
-    "znacznik", "data_dodania", "data_edycji", "edytowal", "dodal", "zus_nrdecyzji",
+    "znacznik", "data_dodania", "data_edycji", "edytowal", "dodal", "zus_nrdecyzji", "mpp",
+    "mpp_kwota_vat", "mpp_nip", "mpp_nr_faktury", "wl_stan", "wl_opis", "wl_request_id",
 };
 
 QString listaKolumn()
@@ -236,6 +237,13 @@ void zwiazPrzelew(sqlite3_stmt* st, const TPrzelew& p, int klucz, const QByteArr
     w.tekst(login);
     w.tekst(login);
     w.tekst(p.zus_nrdecyzji);
+    w.liczba(p.mpp);
+    w.kwota(p.mpp_kwota_vat);
+    w.tekst(p.mpp_nip);
+    w.tekst(p.mpp_nr_faktury);
+    w.liczba(p.wl_stan);
+    w.tekst(p.wl_opis);
+    w.tekst(p.wl_request_id);
 }
 
 int dwieCyfry(const unsigned char* t)
@@ -336,6 +344,13 @@ TPrzelew czytajPrzelew(sqlite3_stmt* st)
     p.edytowal = o.tekst();
     p.dodal = o.tekst();
     p.zus_nrdecyzji = o.tekst();
+    p.mpp = o.liczba();
+    p.mpp_kwota_vat = o.kwota();
+    p.mpp_nip = o.tekst();
+    p.mpp_nr_faktury = o.tekst();
+    p.wl_stan = o.liczba();
+    p.wl_opis = o.tekst();
+    p.wl_request_id = o.tekst();
     return p;
 }
 

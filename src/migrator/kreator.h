@@ -2,7 +2,8 @@
 // are, whether they exist and whether either program runs, and on request a copy of the 2010
 // file into the 2017 database or the 2017 settings pointed at a 2010 file.
 //
-// Paths come from the program folder (the folder of Migralon's program file) and its parent:
+// Paths come from the program folder (the build's folder of Migralon's program file, or the
+// user's data folder of an installed program) and its parent:
 //   2010 database    parent/2010/data/przDb.mdb (the name found without regard to letter case)
 //   2017 database    the file Blankor opens: sciezka_bazy of section program of the program
 //                    folder's ust_przelew.ini, by default data/przDB.mdb in the program folder;

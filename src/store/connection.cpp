@@ -4,6 +4,7 @@
 #include "reporter.h"
 #include "schema.h"
 #include "sqliteengine.h"
+#include "statementcache.h"
 
 #include "domain/inifile.h"
 #include "domain/lockfile.h"
@@ -85,6 +86,7 @@ TGlAdoCn_mod::TGlAdoCn_mod(const ProgramFolder& folder, StoreReporter* reporter)
     , m_reporter(reporter)
     , m_name(nextConnectionName())
     , m_namePg(m_name + QStringLiteral("_pg"))
+    , m_statements(std::make_unique<StatementCache>())
 {
     QSqlDatabase::addDatabase(Provider, m_name);
     polacz();
@@ -239,6 +241,8 @@ bool TGlAdoCn_mod::polacz_serwer(QSqlDatabase db, const QString& address)
 
 void TGlAdoCn_mod::rozlacz()
 {
+    // Kept statements go first, while their connection can still free them.
+    m_statements->clear();
     for (const QString& n : {m_name, m_namePg}) {
         QSqlDatabase db = QSqlDatabase::database(n, false);
         if (db.isValid())

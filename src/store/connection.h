@@ -17,6 +17,7 @@
 #include <optional>
 
 class LockFile;
+class StatementCache;
 class StoreReporter;
 
 class TGlAdoCn_mod {
@@ -37,6 +38,8 @@ public:
     bool jest_polaczenie() const;
     // Every statement of the program runs on this connection.
     QSqlDatabase get_glCn() const;
+    // The statements kept prepared on this connection (emptied whenever it closes or reopens).
+    StatementCache& statements() { return *m_statements; }
     // "Provider=QSQLITE;Data Source=<path>;Persist Security Info=False" of the last attempt.
     QString get_string_polaczenia() const { return m_sPolaczenie; }
     QString get_polaczenie_komunikat() const { return m_polaczenieKomunikat; }
@@ -82,4 +85,5 @@ private:
     QString m_sPolaczenie;
     QString m_polaczenieKomunikat;
     std::unique_ptr<LockFile> m_lock;
+    std::unique_ptr<StatementCache> m_statements;
 };

@@ -16,6 +16,8 @@
 
 namespace {
 
+const QString NoConnection = QStringLiteral("Brak połączenia z bazą danych");
+
 bool bindAndRun(QSqlQuery& q, const QString& sql, const QVariantList& binds)
 {
     // Without values the statement runs as it stands: the server's driver would wrap it in
@@ -62,18 +64,112 @@ std::unique_ptr<QSqlQuery> TGlAdoDs_mod::get_DataSet(const QString& sql, const Q
     return q;
 }
 
+QDateTime TGlAdoDs_mod::nowToTheSecond()
+{
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != m_nowSecond) {
+        m_nowSecond = second;
+        m_now = QDateTime::fromMSecsSinceEpoch(second * 1000);
+    }
+    return m_now;
+}
+
+StatementCache::Loan TGlAdoDs_mod::keptQuery(const QString& sql, const QVariantList& binds)
+{
+    if (binds.isEmpty()) {
+        std::unique_ptr<QSqlQuery> q = get_DataSet(sql);
+        return q ? StatementCache::Loan(std::move(q)) : StatementCache::Loan();
+    }
+    StatementCache::Loan q = lend(sql);
+    if (q.prepared() && !q.exec(binds.constData(), binds.size()))
+        q.failed();
+    return q;
+}
+
 bool TGlAdoDs_mod::execSQL(const QString& sql, const QVariantList& binds)
 {
-    if (!m_cn.jest_polaczenie()) {
-        reportFailure(sql, QStringLiteral("Brak połączenia z bazą danych"));
+    return execSQL(sql, binds.constData(), binds.size());
+}
+
+bool TGlAdoDs_mod::execSQL(const QString& sql, const QVariant* binds, qsizetype count)
+{
+    if (count == 0) {
+        if (!m_cn.jest_polaczenie()) {
+            reportFailure(sql, NoConnection);
+            return false;
+        }
+        QSqlQuery q(m_cn.get_glCn());
+        if (!bindAndRun(q, sql, {})) {
+            reportFailure(sql, q.lastError().text());
+            return false;
+        }
+        return true;
+    }
+    StatementCache::Loan q = lend(sql);
+    if (!q.hasStatement()) {
+        reportFailure(sql, NoConnection);
         return false;
     }
-    QSqlQuery q(m_cn.get_glCn());
-    if (!bindAndRun(q, sql, binds)) {
-        reportFailure(sql, q.lastError().text());
+    if (!q.prepared() || !q.exec(binds, count)) {
+        q.failed();
+        reportFailure(sql, q.errorText());
         return false;
     }
     return true;
+}
+
+StatementCache::Loan TGlAdoDs_mod::lend(const QString& sql)
+{
+    // A full cache makes room only outside transactions on the server: freeing a statement
+    // there fails once an error has spoilt the transaction.
+    const bool mayEvict = m_transactionDepth == 0 || !m_cn.jest_serwer();
+    return m_cn.statements().lend(sql, mayEvict, [this] { return m_cn.get_glCn(); });
+}
+
+QString TGlAdoDs_mod::transactionStatement(bool begin, int depth)
+{
+    const engine::Kind kind = engineKind();
+    if (kind != m_statementsKind) {
+        m_statementsKind = kind;
+        m_beginStatements.clear();
+        m_commitStatements.clear();
+    }
+    QStringList& made = begin ? m_beginStatements : m_commitStatements;
+    while (made.size() <= depth) {
+        const int d = int(made.size());
+        made.append(begin ? engine::beginStatement(kind, d) : engine::commitStatement(kind, d));
+    }
+    return made.at(depth);
+}
+
+bool TGlAdoDs_mod::runTransactionStatement(const QString& sql, bool quiet)
+{
+    QString error;
+    if (m_cn.jest_serwer()) {
+        if (!m_cn.jest_polaczenie()) {
+            error = NoConnection;
+        } else {
+            QSqlQuery q(m_cn.get_glCn());
+            if (q.exec(sql))
+                return true;
+            error = q.lastError().text();
+        }
+    } else {
+        StatementCache::Loan q = lend(sql);
+        if (!q.hasStatement()) {
+            error = NoConnection;
+        } else if (q.prepared() && q.exec(nullptr, 0)) {
+            return true;
+        } else {
+            q.failed();
+            error = q.errorText();
+        }
+    }
+    if (quiet)
+        qWarning().noquote() << sql << "-" << error;
+    else
+        reportFailure(sql, error);
+    return false;
 }
 
 void TGlAdoDs_mod::reportFailure(const QString& sql, const QString& error)
@@ -206,6 +302,12 @@ void TGlAdoDs_mod::zapisz_rejestr(const QString& name, const QString& value) con
     s.sync();
 }
 
+engine::Kind TGlAdoDs_mod::engineKind() const
+{
+    // The connection is the server's exactly when its address names one.
+    return m_cn.jest_serwer() ? engine::Kind::PostgreSQL : engine::Kind::SQLite;
+}
+
 // --- Transaction ---
 
 Transaction::Transaction(TGlAdoDs_mod& ds)
@@ -214,7 +316,7 @@ Transaction::Transaction(TGlAdoDs_mod& ds)
 {
     if (!m_ds.m_cn.jest_polaczenie())
         return;
-    if (m_ds.execSQL(engine::beginStatement(engine::kindOf(m_ds.m_cn.get_glCn()), m_depth))) {
+    if (m_ds.runTransactionStatement(m_ds.transactionStatement(true, m_depth), false)) {
         m_active = true;
         ++m_ds.m_transactionDepth;
     }
@@ -229,7 +331,7 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    if (!m_ds.execSQL(engine::commitStatement(engine::kindOf(m_ds.m_cn.get_glCn()), m_depth))) {
+    if (!m_ds.runTransactionStatement(m_ds.transactionStatement(false, m_depth), false)) {
         rollback();
         return false;
     }
@@ -247,9 +349,6 @@ void Transaction::rollback()
     if (!m_ds.m_cn.jest_polaczenie())
         return;
     // Quietly: after some errors the engine has already rolled back by itself.
-    QSqlQuery q(m_ds.m_cn.get_glCn());
-    for (const QString& s : engine::rollbackStatements(engine::kindOf(m_ds.m_cn.get_glCn()), m_depth)) {
-        if (!q.exec(s))
-            qWarning().noquote() << s << "-" << q.lastError().text();
-    }
+    for (const QString& s : engine::rollbackStatements(m_ds.engineKind(), m_depth))
+        m_ds.runTransactionStatement(s, true);
 }

@@ -5,13 +5,18 @@
 // for how dates, Money and empty texts are stored.
 #pragma once
 
+#include "engine.h"
+#include "statementcache.h"
+
 #include "domain/programfolder.h"
 #include "domain/records.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -37,8 +42,20 @@ public:
     // open query keeps other workstations from writing.
     std::unique_ptr<QSqlQuery> get_DataSet(const QString& sql, const QVariantList& binds = {});
     // Executes a statement. On failure the statement's text goes to the reporter (which shows
-    // it and puts it on the clipboard) and the result is false; nothing is thrown.
+    // it and puts it on the clipboard) and the result is false; nothing is thrown. A statement
+    // with values is kept prepared on the connection for its next run (StatementCache).
     bool execSQL(const QString& sql, const QVariantList& binds = {});
+    // The same with the values in an array of `count` (the record layer's, on its stack).
+    bool execSQL(const QString& sql, const QVariant* binds, qsizetype count);
+    // A query as get_DataSet runs it, for the record layer's readers, which run the same few
+    // statements over and over: with values it runs on a statement kept prepared on the
+    // connection, which is only lent, and finished when the loan ends. No query when the
+    // database is not connected; a failing one is inactive with its error and reports nothing.
+    StatementCache::Loan keptQuery(const QString& sql, const QVariantList& binds);
+
+    // The local time to the second, as the audit columns keep it: the clock's time zone is
+    // looked up once a second, not on every save of a long run.
+    QDateTime nowToTheSecond();
 
     TUzytkownicy get_zalogowany() const { return m_zalogowany; }
     void set_zalogowany(const TUzytkownicy& user) { m_zalogowany = user; }
@@ -70,11 +87,19 @@ public:
     void zapisz_rejestr(const QString& name, const QString& value) const;
 
     TGlAdoCn_mod& connection() { return m_cn; }
+    // engine::kindOf of the connection, without looking the connection up by its name.
+    engine::Kind engineKind() const;
     StoreReporter* reporter() const { return m_reporter; }
     const ProgramFolder& folder() const { return m_folder; }
 
 private:
     friend class Transaction;
+    StatementCache::Loan lend(const QString& sql);
+    // The statement that begins (`begin`) or commits a transaction of that depth, made once.
+    QString transactionStatement(bool begin, int depth);
+    // A transaction statement: kept prepared on the file engine; run as it stands on the server,
+    // which takes BEGIN, SAVEPOINT and the like only so. Reported unless `quiet`.
+    bool runTransactionStatement(const QString& sql, bool quiet);
     void reportFailure(const QString& sql, const QString& error);
     void loadFirma();
     void loadVatRates();
@@ -86,6 +111,11 @@ private:
     TFirma m_firma;
     QList<TSvat> m_stVatList;
     int m_transactionDepth = 0;
+    qint64 m_nowSecond = -1;
+    QDateTime m_now;
+    engine::Kind m_statementsKind = engine::Kind::SQLite;
+    QStringList m_beginStatements;
+    QStringList m_commitStatements;
 };
 
 // Runs what follows atomically: key allocation and the default switches. Rolled back unless

@@ -22,9 +22,15 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 class LegacyRowSource;
 class QSqlQuery;
 class TGlAdoDs_mod;
+
+namespace dw {
+struct Keys;
+}
 
 // A line of an invoice prepared for printing (table prn_pos_fakt), tagged with the workstation.
 struct TPrnPosFakt {
@@ -77,6 +83,7 @@ public:
     static const QString KanalTreeTowary;      // "tb_kanaltree_towary"
 
     explicit TdataWspolne(TGlAdoDs_mod& ds);
+    ~TdataWspolne();
     TdataWspolne(const TdataWspolne&) = delete;
     TdataWspolne& operator=(const TdataWspolne&) = delete;
 
@@ -272,7 +279,13 @@ public:
     int importuj_firmy_12(LegacyRowSource& zrodlo);
 
 private:
+    friend struct dw::Keys;
+    struct KolumnyZapytania;
+
+    // get_next_ids inside a transaction the caller holds.
+    int przydziel_klucze(const QString& nazwa, int ile);
     int importuj_12(LegacyRowSource& zrodlo, bool firmy);
 
     TGlAdoDs_mod& m_ds;
+    std::unique_ptr<KolumnyZapytania> m_kolumnyZapytania;
 };

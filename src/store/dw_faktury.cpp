@@ -5,16 +5,6 @@
 
 namespace {
 
-const QString kTow = QStringLiteral("tb_tow");
-const QString kSvat = QStringLiteral("tb_svat");
-const QString kJm = QStringLiteral("tb_jm");
-const QString kKtg = QStringLiteral("tb_Ktg");
-const QString kDoksp = QStringLiteral("tb_doksp");
-const QString kPos = QStringLiteral("tb_doksp_pos");
-const QString kKonfig = QStringLiteral("tb_konfig");
-const QString kRodzDok = QStringLiteral("tb_rodzdok");
-const QString kPrnPos = QStringLiteral("prn_pos_fakt");
-const QString kPrnSum = QStringLiteral("prn_sum_fakt");
 
 const dw::Cols<TPrnPosFakt>& prnPos()
 {
@@ -61,12 +51,72 @@ const dw::Cols<TPrnSumFakt>& prnSum()
     return cols;
 }
 
+const dw::Table<TTowar>& towary()
+{
+    static const dw::Table<TTowar> t(QStringLiteral("tb_tow"), dw::towary());
+    return t;
+}
+
+const dw::Table<TSvat>& svat()
+{
+    static const dw::Table<TSvat> t(QStringLiteral("tb_svat"), dw::svat());
+    return t;
+}
+
+const dw::Table<TJm_tow>& jm()
+{
+    static const dw::Table<TJm_tow> t(QStringLiteral("tb_jm"), dw::jm());
+    return t;
+}
+
+const dw::Table<TKtg>& ktg()
+{
+    static const dw::Table<TKtg> t(QStringLiteral("tb_Ktg"), dw::ktg());
+    return t;
+}
+
+const dw::Table<TNagFakSprz>& doksp()
+{
+    static const dw::Table<TNagFakSprz> t(QStringLiteral("tb_doksp"), dw::doksp());
+    return t;
+}
+
+const dw::Table<TPosFak>& pozycje()
+{
+    static const dw::Table<TPosFak> t(QStringLiteral("tb_doksp_pos"), dw::dokspPos());
+    return t;
+}
+
+const dw::Table<TKonfig>& konfig()
+{
+    static const dw::Table<TKonfig> t(QStringLiteral("tb_konfig"), dw::konfig());
+    return t;
+}
+
+const dw::Table<TRodzDok>& rodzdok()
+{
+    static const dw::Table<TRodzDok> t(QStringLiteral("tb_rodzdok"), dw::rodzdok());
+    return t;
+}
+
+const dw::Table<TPrnPosFakt>& prnPosTabela()
+{
+    static const dw::Table<TPrnPosFakt> t(QStringLiteral("prn_pos_fakt"), prnPos());
+    return t;
+}
+
+const dw::Table<TPrnSumFakt>& prnSumTabela()
+{
+    static const dw::Table<TPrnSumFakt> t(QStringLiteral("prn_sum_fakt"), prnSum());
+    return t;
+}
+
 // Inserts only: every call writes a new row.
 template <class R>
-bool wstaw(TdataWspolne& dw, const QString& tabela, const dw::Cols<R>& cols, R& r)
+bool wstaw(TdataWspolne& dw, const dw::Table<R>& t, R& r)
 {
-    dw::keyOf(r, cols) = 0;
-    return dw::saveRecord(dw, tabela, tabela, cols, r);
+    dw::keyOf(r, t.cols) = 0;
+    return dw::saveRecord(dw, t, r);
 }
 
 const QString kLicznikWhere = QStringLiteral(" WHERE tb_nazwa = ? AND tb_rodzaj_dok = ? AND tb_mfirma_id = ?");
@@ -77,23 +127,23 @@ const QString kLicznikWhere = QStringLiteral(" WHERE tb_nazwa = ? AND tb_rodzaj_
 
 TTowar TdataWspolne::get_towar_for_id(int tow_id)
 {
-    return dw::readByKey(m_ds, kTow, dw::towary(), tow_id);
+    return dw::readByKey(m_ds, towary(), tow_id);
 }
 
 int TdataWspolne::get_towary_kategorii(QList<int>& ids, int tow_idkat)
 {
     ids.clear();
-    auto q = m_ds.get_DataSet(QStringLiteral("SELECT tow_id FROM tb_tow WHERE tow_idkat = ?"), {tow_idkat});
-    if (!q || !q->isActive())
+    StatementCache::Loan q = m_ds.keptQuery(QStringLiteral("SELECT tow_id FROM tb_tow WHERE tow_idkat = ?"), {tow_idkat});
+    if (!q.isActive())
         return 0;
-    while (q->next())
-        ids.append(dw::readInt(q->value(0)));
+    while (q.next())
+        ids.append(dw::readInt(q.value(0)));
     return int(ids.size());
 }
 
 bool TdataWspolne::save_towar_data(TTowar& t)
 {
-    return dw::saveRecord(*this, kTow, kTow, dw::towary(), t);
+    return dw::saveRecord(*this, towary(), t);
 }
 
 bool TdataWspolne::set_kategoria_towaru(int tow_id, int tow_idkat)
@@ -103,62 +153,61 @@ bool TdataWspolne::set_kategoria_towaru(int tow_id, int tow_idkat)
 
 bool TdataWspolne::del_towar_data(int tow_id)
 {
-    return dw::deleteByKey(m_ds, kTow, dw::towary(), tow_id);
+    return dw::deleteByKey(m_ds, towary(), tow_id);
 }
 
 // ---- tb_svat, tb_jm, tb_Ktg ----
 
 int TdataWspolne::get_svat_list(QList<TSvat>& lista)
 {
-    return dw::readList(m_ds, dw::svat(),
-                        dw::selectWhere(kSvat, dw::svat(), QStringLiteral("WHERE svat_anul = ? ORDER BY svat_id")), {0},
-                        lista);
+    static const QString sql = dw::selectWhere(svat(), QStringLiteral("WHERE svat_anul = ? ORDER BY svat_id"));
+    return dw::readList(m_ds, svat().cols, sql, {0}, lista);
 }
 
 int TdataWspolne::get_jm_list(QList<TJm_tow>& lista)
 {
-    return dw::readList(m_ds, dw::jm(), dw::selectSql(kJm, dw::jm()) + QStringLiteral(" ORDER BY jm_nazwa") + dw::collatePL(),
-                        {}, lista);
+    static const QString sql = jm().select + QStringLiteral(" ORDER BY jm_nazwa") + dw::collatePL();
+    return dw::readList(m_ds, jm().cols, sql, {}, lista);
 }
 
 bool TdataWspolne::save_jm_data(TJm_tow& j)
 {
-    return dw::saveRecord(*this, kJm, kJm, dw::jm(), j);
+    return dw::saveRecord(*this, jm(), j);
 }
 
 bool TdataWspolne::del_jm_data(int jm_id)
 {
-    return dw::deleteByKey(m_ds, kJm, dw::jm(), jm_id);
+    return dw::deleteByKey(m_ds, jm(), jm_id);
 }
 
 int TdataWspolne::get_ktg_list(QList<TKtg>& lista)
 {
-    return dw::readList(m_ds, dw::ktg(),
-                        dw::selectSql(kKtg, dw::ktg()) + QStringLiteral(" ORDER BY Ktg_nazwa") + dw::collatePL(), {}, lista);
+    static const QString sql = ktg().select + QStringLiteral(" ORDER BY Ktg_nazwa") + dw::collatePL();
+    return dw::readList(m_ds, ktg().cols, sql, {}, lista);
 }
 
 bool TdataWspolne::save_ktg_data(TKtg& k)
 {
-    return dw::saveRecord(*this, kKtg, kKtg, dw::ktg(), k);
+    return dw::saveRecord(*this, ktg(), k);
 }
 
 bool TdataWspolne::del_ktg_data(int Ktg_id)
 {
-    return dw::deleteByKey(m_ds, kKtg, dw::ktg(), Ktg_id);
+    return dw::deleteByKey(m_ds, ktg(), Ktg_id);
 }
 
 // ---- tb_doksp, tb_doksp_pos ----
 
 TNagFakSprz TdataWspolne::get_faktura_where(const QString& clause, const QVariantList& binds)
 {
-    return dw::readOne(m_ds, dw::doksp(), dw::selectWhere(kDoksp, dw::doksp(), clause), binds);
+    return dw::readOne(m_ds, doksp().cols, dw::selectWhere(doksp(), clause), binds);
 }
 
 int TdataWspolne::get_faktury_list(QList<TNagFakSprz>& lista)
 {
     lista.clear();
     // An invoice whose buyer was deleted is still listed (with an empty buyer).
-    const QString sql = QStringLiteral("SELECT ") + dw::columnList(dw::doksp(), kDoksp) + QStringLiteral(", ")
+    const QString sql = QStringLiteral("SELECT ") + dw::columnList(dw::doksp(), doksp().name) + QStringLiteral(", ")
         + dw::columnList(dw::kontrach(), QStringLiteral("kontrach"))
         + QStringLiteral(" FROM tb_doksp LEFT JOIN kontrach ON kontrach.ID1 = tb_doksp.doksp_idkth"
                          " ORDER BY tb_doksp.doksp_id");
@@ -178,7 +227,7 @@ int TdataWspolne::get_faktury_list(QList<TNagFakSprz>& lista)
 
 bool TdataWspolne::save_faktura_data(TNagFakSprz& f)
 {
-    return dw::saveRecord(*this, kDoksp, kDoksp, dw::doksp(), f);
+    return dw::saveRecord(*this, doksp(), f);
 }
 
 bool TdataWspolne::del_faktura_data(int doksp_id)
@@ -187,69 +236,66 @@ bool TdataWspolne::del_faktura_data(int doksp_id)
     if (!tx.isActive())
         return false;
     if (!m_ds.execSQL(QStringLiteral("DELETE FROM tb_doksp_pos WHERE posf_doksp_id = ?"), {doksp_id})
-        || !dw::deleteByKey(m_ds, kDoksp, dw::doksp(), doksp_id))
+        || !dw::deleteByKey(m_ds, doksp(), doksp_id))
         return false;
     return tx.commit();
 }
 
 TPosFak TdataWspolne::get_pozycja_faktury(int posf_id)
 {
-    return dw::readByKey(m_ds, kPos, dw::dokspPos(), posf_id);
+    return dw::readByKey(m_ds, pozycje(), posf_id);
 }
 
 int TdataWspolne::get_pozycje_faktury(QList<TPosFak>& lista, int doksp_id)
 {
-    return dw::readList(m_ds, dw::dokspPos(),
-                        dw::selectWhere(kPos, dw::dokspPos(), QStringLiteral("WHERE posf_doksp_id = ? ORDER BY posf_id")),
-                        {doksp_id}, lista);
+    static const QString sql = dw::selectWhere(pozycje(), QStringLiteral("WHERE posf_doksp_id = ? ORDER BY posf_id"));
+    return dw::readList(m_ds, pozycje().cols, sql, {doksp_id}, lista);
 }
 
 bool TdataWspolne::save_pozycja_faktury(TPosFak& p)
 {
-    return dw::saveRecord(*this, kPos, kPos, dw::dokspPos(), p);
+    return dw::saveRecord(*this, pozycje(), p);
 }
 
 bool TdataWspolne::del_pozycja_faktury(int posf_id)
 {
-    return dw::deleteByKey(m_ds, kPos, dw::dokspPos(), posf_id);
+    return dw::deleteByKey(m_ds, pozycje(), posf_id);
 }
 
 // ---- tb_konfig, tb_rodzdok ----
 
 TKonfig TdataWspolne::get_konfig_for_id(int konfig_id)
 {
-    return dw::readByKey(m_ds, kKonfig, dw::konfig(), konfig_id);
+    return dw::readByKey(m_ds, konfig(), konfig_id);
 }
 
 TKonfig TdataWspolne::get_konfig_dok(int konfig_id_dok, int konfig_mfirma_id)
 {
-    return dw::readOne(m_ds, dw::konfig(),
-                       dw::selectWhere(kKonfig, dw::konfig(), QStringLiteral("WHERE konfig_id_dok = ? AND konfig_mfirma_id = ?")),
-                       {konfig_id_dok, konfig_mfirma_id});
+    static const QString sql = dw::selectWhere(konfig(), QStringLiteral("WHERE konfig_id_dok = ? AND konfig_mfirma_id = ?"));
+    return dw::readOne(m_ds, konfig().cols, sql, {konfig_id_dok, konfig_mfirma_id});
 }
 
 bool TdataWspolne::save_konfig_data(TKonfig& k)
 {
-    return dw::saveRecord(*this, kKonfig, kKonfig, dw::konfig(), k);
+    return dw::saveRecord(*this, konfig(), k);
 }
 
 int TdataWspolne::get_rodzdok_list(QList<TRodzDok>& lista)
 {
-    return dw::readList(m_ds, dw::rodzdok(),
-                        dw::selectWhere(kRodzDok, dw::rodzdok(), QStringLiteral("WHERE dok_aktywny = ? ORDER BY dok_id")),
-                        {1}, lista);
+    static const QString sql = dw::selectWhere(rodzdok(), QStringLiteral("WHERE dok_aktywny = ? ORDER BY dok_id"));
+    return dw::readList(m_ds, rodzdok().cols, sql, {1}, lista);
 }
 
 TRodzDok TdataWspolne::get_rodzdok_for_id(int dok_id)
 {
-    return dw::readByKey(m_ds, kRodzDok, dw::rodzdok(), dok_id);
+    return dw::readByKey(m_ds, rodzdok(), dok_id);
 }
 
 // ---- prn_pos_fakt, prn_sum_fakt ----
 
 bool TdataWspolne::save_prn_pos_fakt(TPrnPosFakt& p)
 {
-    return wstaw(*this, kPrnPos, prnPos(), p);
+    return wstaw(*this, prnPosTabela(), p);
 }
 
 bool TdataWspolne::del_prn_pos_fakt(int stan_id)
@@ -259,7 +305,7 @@ bool TdataWspolne::del_prn_pos_fakt(int stan_id)
 
 bool TdataWspolne::save_prn_sum_fakt(TPrnSumFakt& s)
 {
-    return wstaw(*this, kPrnSum, prnSum(), s);
+    return wstaw(*this, prnSumTabela(), s);
 }
 
 bool TdataWspolne::del_prn_sum_fakt(int stan_id)
@@ -276,11 +322,11 @@ int TdataWspolne::get_next_nb(const QString& nazwa, int rodzaj_dok, int mfirma_i
         return 0;
     auto q = dw::queryForWrite(m_ds, QStringLiteral("SELECT tb_nr FROM tb_licznik_nb") + kLicznikWhere,
                                {nazwa, rodzaj_dok, mfirma_id});
-    if (!q)
+    if (!q.hasStatement())
         return 0;
-    const bool found = q->next();
-    const int n = found ? qMax(1, dw::readInt(q->value(0))) : 1;
-    q.reset();
+    const bool found = q.next();
+    const int n = found ? qMax(1, dw::readInt(q.value(0))) : 1;
+    q.release();
     const bool ok = found
         ? m_ds.execSQL(QStringLiteral("UPDATE tb_licznik_nb SET tb_nr = ?") + kLicznikWhere,
                        {n + 1, nazwa, rodzaj_dok, mfirma_id})
@@ -299,10 +345,10 @@ bool TdataWspolne::set_licznik_nb(const QString& nazwa, int wartosc, int rodzaj_
         return false;
     auto q = dw::queryForWrite(m_ds, QStringLiteral("SELECT tb_nr FROM tb_licznik_nb") + kLicznikWhere,
                                {nazwa, rodzaj_dok, mfirma_id});
-    if (!q)
+    if (!q.hasStatement())
         return false;
-    const bool found = q->next();
-    q.reset();
+    const bool found = q.next();
+    q.release();
     const bool ok = found
         ? m_ds.execSQL(QStringLiteral("UPDATE tb_licznik_nb SET tb_nr = ?") + kLicznikWhere,
                        {wartosc, nazwa, rodzaj_dok, mfirma_id})
@@ -314,12 +360,12 @@ bool TdataWspolne::set_licznik_nb(const QString& nazwa, int wartosc, int rodzaj_
 
 int TdataWspolne::get_licznik_nb(const QString& nazwa, int rodzaj_dok, int mfirma_id)
 {
-    auto q = m_ds.get_DataSet(QStringLiteral("SELECT tb_nr FROM tb_licznik_nb") + kLicznikWhere,
-                              {nazwa, rodzaj_dok, mfirma_id});
-    if (!q || !q->isActive())
+    StatementCache::Loan q = m_ds.keptQuery(QStringLiteral("SELECT tb_nr FROM tb_licznik_nb") + kLicznikWhere,
+                                            {nazwa, rodzaj_dok, mfirma_id});
+    if (!q.isActive())
         return 0;
     int n = 0;
-    while (q->next())
-        n = dw::readInt(q->value(0));
+    while (q.next())
+        n = dw::readInt(q.value(0));
     return n;
 }

@@ -24,7 +24,7 @@ QVariant bindText(const QString& s)
 
 QVariant bindMoney(Money m)
 {
-    return QVariant::fromValue(m.rounded(2));
+    return sqliteengine::storedMoney(m.rounded(2));
 }
 
 QVariant bindNumber(double v)
@@ -32,18 +32,23 @@ QVariant bindNumber(double v)
     return Money::fromDouble(v).toDouble();
 }
 
+// The stored forms at once: the values go to the engine as they are.
 QVariant bindDate(const QDateTime& d)
 {
-    return d.isValid() ? QVariant(d.date()) : QVariant(QMetaType::fromType<QDate>());
+    return sqliteengine::storedDate(d.isValid() ? d.date() : QDate());
 }
 
 QVariant bindDateTime(const QDateTime& d)
 {
-    return QVariant(d);
+    return sqliteengine::storedDateTime(d);
 }
 
 int readInt(const QVariant& v)
 {
+    // The engines hand integers over as 64-bit ones: taken as they are, not through the
+    // general conversion.
+    if (v.typeId() == QMetaType::LongLong)
+        return int(v.toLongLong());
     return v.isNull() ? 0 : v.toInt();
 }
 

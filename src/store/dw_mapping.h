@@ -3,6 +3,8 @@
 // from these lists, so a column is named once. Private to the dw_*.cpp files.
 #pragma once
 
+#include "statementcache.h"
+
 #include "domain/money.h"
 #include "domain/records.h"
 
@@ -12,6 +14,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <variant>
@@ -122,6 +125,12 @@ QString selectSql(const QString& table, const Cols<R>& cols)
 }
 
 template <class R>
+const QString& keyName(const Cols<R>& cols)
+{
+    return cols.front().name;
+}
+
+template <class R>
 int& keyOf(R& r, const Cols<R>& cols)
 {
     return r.*std::get<int R::*>(cols.front().member);
@@ -175,10 +184,14 @@ QString insertSql(const QString& table, const Cols<R>& cols)
         + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
 }
 
+// The values of one statement, on the stack: a whole record's values on the heap for every
+// saved row is a request large enough to make the allocator sort its free memory each time.
+using Values = QVarLengthArray<QVariant, 72>;
+
 template <class R>
-QVariantList insertValues(const R& r, const Cols<R>& cols, const Stamp& st)
+Values insertValues(const R& r, const Cols<R>& cols, const Stamp& st)
 {
-    QVariantList values;
+    Values values;
     for (const auto& c : cols)
         if (!(c.flags & ReadOnly))
             values << valueOf(r, c, st);
@@ -200,9 +213,9 @@ QString updateSql(const QString& table, const Cols<R>& cols)
 }
 
 template <class R>
-QVariantList updateValues(const R& r, const Cols<R>& cols, const Stamp& st)
+Values updateValues(const R& r, const Cols<R>& cols, const Stamp& st)
 {
-    QVariantList values;
+    Values values;
     for (const auto& c : cols)
         if (!(c.flags & (Key | ReadOnly | AddedAt | AddedBy)))
             values << valueOf(r, c, st);
@@ -210,8 +223,16 @@ QVariantList updateValues(const R& r, const Cols<R>& cols, const Stamp& st)
     return values;
 }
 
-// Copies a result row into a record by column name, so it serves the layer's own queries and
-// the queries that windows hold open. Columns the query lacks leave the field as it was.
+// Copies a row of the layer's own SELECT (its columns in the order of `cols`) into a record.
+template <class R>
+void readRow(const StatementCache::Loan& q, const Cols<R>& cols, R& r)
+{
+    for (size_t i = 0; i < cols.size(); ++i)
+        setValue(r, cols[i], q.value(int(i)));
+}
+
+// Copies a result row into a record by column name, for queries that others made (the lists
+// that windows hold open, joins). Columns the query lacks leave the field as it was.
 template <class R>
 class RowReader {
 public:
@@ -239,6 +260,30 @@ public:
 private:
     const Cols<R>& m_cols;
     std::vector<int> m_index;
+};
+
+// A table with its columns and the statements the layer runs on it, made once: the texts are
+// the same on every call, and the statement cache finds its prepared statements by them.
+template <class R>
+struct Table {
+    Table(const QString& tableName, Cols<R> columns)
+        : name(tableName)
+        , cols(std::move(columns))
+        , select(selectSql(name, cols))
+        , selectByKey(select + QStringLiteral(" WHERE ") + keyName(cols) + QStringLiteral(" = ?"))
+        , insert(insertSql(name, cols))
+        , update(updateSql(name, cols))
+        , remove(QStringLiteral("DELETE FROM ") + name + QStringLiteral(" WHERE ") + keyName(cols) + QStringLiteral(" = ?"))
+    {
+    }
+
+    QString name;
+    Cols<R> cols;
+    QString select;      // SELECT <columns> FROM <table>
+    QString selectByKey; // ... WHERE <key> = ?
+    QString insert;      // every written column, the key included
+    QString update;      // every written column but the key and the insert-only ones, by key
+    QString remove;      // by key
 };
 
 // Named values (a row of an old database) into a record, for the columns named.

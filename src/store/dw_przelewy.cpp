@@ -4,12 +4,18 @@
 #include <algorithm>
 
 namespace {
-const QString kTabela = QStringLiteral("kartoteka");
+
+const dw::Table<TPrzelew>& tabela()
+{
+    static const dw::Table<TPrzelew> t(QStringLiteral("kartoteka"), dw::kartoteka());
+    return t;
 }
+
+} // namespace
 
 TPrzelew TdataWspolne::get_przelew_for_id(int nr_id)
 {
-    return dw::readByKey(m_ds, kTabela, dw::kartoteka(), nr_id);
+    return dw::readByKey(m_ds, tabela(), nr_id);
 }
 
 TPrzelew TdataWspolne::get_przelew_from_ds(int nr_id, QSqlQuery& ds)
@@ -19,16 +25,25 @@ TPrzelew TdataWspolne::get_przelew_from_ds(int nr_id, QSqlQuery& ds)
     // Forward from the current row; a query not yet on a row starts at its first.
     if (!ds.isValid() && (ds.at() != QSql::BeforeFirstRow || !ds.next()))
         return TPrzelew();
-    const dw::RowReader<TPrzelew> reader(ds.record(), dw::kartoteka(),
-                                         {QStringLiteral("my_skrot"), QStringLiteral("dost_skrot"),
-                                          QStringLiteral("uwagi_tekst")});
-    const int idx = reader.index(QStringLiteral("nr_id"));
-    if (idx < 0)
+    // The same query read row after row (an export, batch printing): its columns are found
+    // once. The same text on the same result means the same columns.
+    if (!m_kolumnyZapytania)
+        m_kolumnyZapytania = std::make_unique<KolumnyZapytania>();
+    KolumnyZapytania& k = *m_kolumnyZapytania;
+    const QString sql = ds.lastQuery();
+    if (k.wynik != ds.result() || k.sql != sql || !k.czytnik) {
+        k.czytnik.emplace(ds.record(), dw::kartoteka(),
+                          QStringList{QStringLiteral("my_skrot"), QStringLiteral("dost_skrot"), QStringLiteral("uwagi_tekst")});
+        k.nrId = k.czytnik->index(QStringLiteral("nr_id"));
+        k.wynik = ds.result();
+        k.sql = sql;
+    }
+    if (k.nrId < 0)
         return TPrzelew();
     do {
-        if (dw::readInt(ds.value(idx)) == nr_id) {
+        if (dw::readInt(ds.value(k.nrId)) == nr_id) {
             TPrzelew p;
-            reader.read(ds, p);
+            k.czytnik->read(ds, p);
             return p;
         }
     } while (ds.next());
@@ -37,7 +52,7 @@ TPrzelew TdataWspolne::get_przelew_from_ds(int nr_id, QSqlQuery& ds)
 
 bool TdataWspolne::save_przelew_data(TPrzelew& p)
 {
-    return dw::saveRecord(*this, kTabela, kTabela, dw::kartoteka(), p);
+    return dw::saveRecord(*this, tabela(), p);
 }
 
 bool TdataWspolne::save_przelewy_data(QList<TPrzelew>& lista)
@@ -50,7 +65,7 @@ bool TdataWspolne::save_przelewy_data(QList<TPrzelew>& lista)
     bool ok = tx.isActive();
     // The new rows' keys in one block.
     const int nowe = int(std::count_if(lista.cbegin(), lista.cend(), [](const TPrzelew& p) { return p.nr_id == 0; }));
-    int klucz = ok && nowe > 0 ? get_next_ids(kTabela, nowe) : 0;
+    int klucz = ok && nowe > 0 ? get_next_ids(tabela().name, nowe) : 0;
     ok = ok && (nowe == 0 || klucz > 0);
     for (qsizetype i = 0; ok && i < lista.size(); ++i) {
         TPrzelew& p = lista[i];
@@ -59,7 +74,7 @@ bool TdataWspolne::save_przelewy_data(QList<TPrzelew>& lista)
             continue;
         }
         p.nr_id = klucz++;
-        ok = dw::insertWithKey(*this, kTabela, dw::kartoteka(), p);
+        ok = dw::insertWithKey(*this, tabela(), p);
     }
     if (ok && tx.commit())
         return true;
@@ -77,5 +92,5 @@ bool TdataWspolne::set_znacznik_przelewu(int nr_id, int znacznik)
 
 bool TdataWspolne::del_przelew_data(int nr_id)
 {
-    return dw::deleteByKey(m_ds, kTabela, dw::kartoteka(), nr_id);
+    return dw::deleteByKey(m_ds, tabela(), nr_id);
 }

@@ -9,12 +9,34 @@
 
 namespace {
 
-const QString kKontrach = QStringLiteral("kontrach");
-const QString kMy = QStringLiteral("my");
-
-QString tabelaRachunkow(int zestaw)
+const dw::Table<TPrzKth>& kontrach()
 {
-    return zestaw == TdataWspolne::RachunkiFirm ? QStringLiteral("tb_rachbank_my") : QStringLiteral("tb_rachbank");
+    static const dw::Table<TPrzKth> t(QStringLiteral("kontrach"), dw::kontrach());
+    return t;
+}
+
+const dw::Table<TPrzKth>& my()
+{
+    static const dw::Table<TPrzKth> t(QStringLiteral("my"), dw::my());
+    return t;
+}
+
+const dw::Table<TRachBank>& rachunki(int zestaw)
+{
+    static const dw::Table<TRachBank> kontrahentow(QStringLiteral("tb_rachbank"), dw::rachbank());
+    static const dw::Table<TRachBank> firm(QStringLiteral("tb_rachbank_my"), dw::rachbank());
+    return zestaw == TdataWspolne::RachunkiFirm ? firm : kontrahentow;
+}
+
+// Only rach_id, rach_kontrah_id, rach_domyslny, rach_wbanku and rach_rachunek.
+const dw::Table<TRachBank>& rachunkiSkrot(int zestaw)
+{
+    static const dw::Cols<TRachBank> cols = dw::only(
+        dw::rachbank(), {QStringLiteral("rach_id"), QStringLiteral("rach_kontrah_id"), QStringLiteral("rach_domyslny"),
+                         QStringLiteral("rach_wbanku"), QStringLiteral("rach_rachunek")});
+    static const dw::Table<TRachBank> kontrahentow(QStringLiteral("tb_rachbank"), cols);
+    static const dw::Table<TRachBank> firm(QStringLiteral("tb_rachbank_my"), cols);
+    return zestaw == TdataWspolne::RachunkiFirm ? firm : kontrahentow;
 }
 
 } // namespace
@@ -23,22 +45,22 @@ QString tabelaRachunkow(int zestaw)
 
 TPrzKth TdataWspolne::get_przkth_for_id(int ID1)
 {
-    return dw::readByKey(m_ds, kKontrach, dw::kontrach(), ID1);
+    return dw::readByKey(m_ds, kontrach(), ID1);
 }
 
 TPrzKth TdataWspolne::get_przkth_where(const QString& clause, const QVariantList& binds)
 {
-    return dw::readOne(m_ds, dw::kontrach(), dw::selectWhere(kKontrach, dw::kontrach(), clause), binds);
+    return dw::readOne(m_ds, kontrach().cols, dw::selectWhere(kontrach(), clause), binds);
 }
 
 int TdataWspolne::get_przkth_where(QList<TPrzKth>& lista, const QString& clause, const QVariantList& binds)
 {
-    return dw::readList(m_ds, dw::kontrach(), dw::selectWhere(kKontrach, dw::kontrach(), clause), binds, lista);
+    return dw::readList(m_ds, kontrach().cols, dw::selectWhere(kontrach(), clause), binds, lista);
 }
 
 bool TdataWspolne::save_przkth_data(TPrzKth& k)
 {
-    return dw::saveRecord(*this, kKontrach, kKontrach, dw::kontrach(), k);
+    return dw::saveRecord(*this, kontrach(), k);
 }
 
 bool TdataWspolne::del_przkth_data(int ID1)
@@ -46,7 +68,7 @@ bool TdataWspolne::del_przkth_data(int ID1)
     Transaction tx(m_ds);
     if (!tx.isActive())
         return false;
-    if (!dw::deleteByKey(m_ds, kKontrach, dw::kontrach(), ID1)
+    if (!dw::deleteByKey(m_ds, kontrach(), ID1)
         || !del_rachbank_wlasciciela(ID1, RachunkiKontrahentow))
         return false;
     return tx.commit();
@@ -67,24 +89,23 @@ bool TdataWspolne::set_znacznik_przkth(int ID1, int znacznik)
 TPrzKth TdataWspolne::get_my_for_id(int ID1, int which)
 {
     if (which == MyDomyslna)
-        return dw::readOne(m_ds, dw::my(), dw::selectWhere(kMy, dw::my(), QStringLiteral("WHERE mdomyslnafirma = ?")),
-                           {1});
-    return dw::readByKey(m_ds, kMy, dw::my(), ID1);
+        return dw::readOne(m_ds, my().cols, dw::selectWhere(my(), QStringLiteral("WHERE mdomyslnafirma = ?")), {1});
+    return dw::readByKey(m_ds, my(), ID1);
 }
 
 TPrzKth TdataWspolne::get_my_where(const QString& clause, const QVariantList& binds)
 {
-    return dw::readOne(m_ds, dw::my(), dw::selectWhere(kMy, dw::my(), clause), binds);
+    return dw::readOne(m_ds, my().cols, dw::selectWhere(my(), clause), binds);
 }
 
 int TdataWspolne::get_my_where(QList<TPrzKth>& lista, const QString& clause, const QVariantList& binds)
 {
-    return dw::readList(m_ds, dw::my(), dw::selectWhere(kMy, dw::my(), clause), binds, lista);
+    return dw::readList(m_ds, my().cols, dw::selectWhere(my(), clause), binds, lista);
 }
 
 bool TdataWspolne::save_my_data(TPrzKth& m)
 {
-    return dw::saveRecord(*this, kMy, kMy, dw::my(), m);
+    return dw::saveRecord(*this, my(), m);
 }
 
 bool TdataWspolne::del_my_data(int ID1)
@@ -92,7 +113,7 @@ bool TdataWspolne::del_my_data(int ID1)
     Transaction tx(m_ds);
     if (!tx.isActive())
         return false;
-    if (!dw::deleteByKey(m_ds, kMy, dw::my(), ID1) || !del_rachbank_wlasciciela(ID1, RachunkiFirm))
+    if (!dw::deleteByKey(m_ds, my(), ID1) || !del_rachbank_wlasciciela(ID1, RachunkiFirm))
         return false;
     return tx.commit();
 }
@@ -112,19 +133,18 @@ bool TdataWspolne::set_my_domyslna(int ID1)
 
 TRachBank TdataWspolne::get_rachbank_for_id(int rach_id, int zestaw)
 {
-    return dw::readByKey(m_ds, tabelaRachunkow(zestaw), dw::rachbank(), rach_id);
+    return dw::readByKey(m_ds, rachunki(zestaw), rach_id);
 }
 
 TRachBank TdataWspolne::get_rachbank_where(const QString& clause, int zestaw, const QVariantList& binds)
 {
-    return dw::readOne(m_ds, dw::rachbank(), dw::selectWhere(tabelaRachunkow(zestaw), dw::rachbank(), clause), binds);
+    return dw::readOne(m_ds, rachunki(zestaw).cols, dw::selectWhere(rachunki(zestaw), clause), binds);
 }
 
 int TdataWspolne::get_rachbank_where(QList<TRachBank>& lista, const QString& clause, int zestaw,
                                      const QVariantList& binds)
 {
-    return dw::readList(m_ds, dw::rachbank(), dw::selectWhere(tabelaRachunkow(zestaw), dw::rachbank(), clause), binds,
-                        lista);
+    return dw::readList(m_ds, rachunki(zestaw).cols, dw::selectWhere(rachunki(zestaw), clause), binds, lista);
 }
 
 TRachBank TdataWspolne::get_rachbank_domyslny(int wlasciciel, int zus, int zestaw)
@@ -136,42 +156,31 @@ TRachBank TdataWspolne::get_rachbank_domyslny(int wlasciciel, int zus, int zesta
 
 bool TdataWspolne::save_rachbank_data(TRachBank& r, int zestaw)
 {
-    const QString tabela = tabelaRachunkow(zestaw);
-    return dw::saveRecord(*this, tabela, tabela, dw::rachbank(), r);
+    return dw::saveRecord(*this, rachunki(zestaw), r);
 }
-
-namespace {
-const dw::Cols<TRachBank>& kolumnyRachunkuSkrot()
-{
-    static const dw::Cols<TRachBank> cols = dw::only(
-        dw::rachbank(), {QStringLiteral("rach_id"), QStringLiteral("rach_kontrah_id"), QStringLiteral("rach_domyslny"),
-                         QStringLiteral("rach_wbanku"), QStringLiteral("rach_rachunek")});
-    return cols;
-}
-} // namespace
 
 bool TdataWspolne::save_rachbank_short(TRachBank& r, int zestaw)
 {
-    const QString tabela = tabelaRachunkow(zestaw);
-    return dw::saveRecord(*this, tabela, tabela, kolumnyRachunkuSkrot(), r);
+    return dw::saveRecord(*this, rachunkiSkrot(zestaw), r);
 }
 
 void TdataWspolne::save_rachbanki_short(QList<TRachBank>& rows, int zestaw)
 {
     if (rows.isEmpty())
         return;
-    const QString tabela = tabelaRachunkow(zestaw);
+    const dw::Table<TRachBank>& t = rachunkiSkrot(zestaw);
+    const QString& tabela = t.name;
     int next = get_next_id(tabela);
     if (next <= 0)
         return;
-    const dw::Cols<TRachBank>& cols = kolumnyRachunkuSkrot();
-    const QString insert = dw::insertSql(tabela, cols);
+    const dw::Cols<TRachBank>& cols = t.cols;
+    const QString& insert = t.insert;
     const dw::Stamp stamp = dw::stampNow(m_ds);
     QSqlQuery q(m_ds.connection().get_glCn());
     const bool prepared = q.prepare(insert);
     for (TRachBank& r : rows) {
         r.rach_id = next;
-        const QVariantList values = dw::insertValues(r, cols, stamp);
+        const dw::Values values = dw::insertValues(r, cols, stamp);
         for (qsizetype i = 0; i < values.size(); ++i)
             q.bindValue(int(i), values.at(i));
         if (prepared && q.exec()) {
@@ -197,25 +206,24 @@ int TdataWspolne::get_wlasciciele_rachunkow(QList<TPrzKth>& lista, int zestaw)
     for (const dw::Col<TPrzKth>& c : wszystkie)
         if (std::find(std::begin(potrzebne), std::end(potrzebne), c.member) != std::end(potrzebne))
             cols.push_back(c);
-    const QString tabela = firmy ? kMy : kKontrach;
-    return dw::readList(m_ds, cols, dw::selectWhere(tabela, cols, QString()), {}, lista);
+    return dw::readList(m_ds, cols, dw::selectSql(firmy ? my().name : kontrach().name, cols) + u' ', {}, lista);
 }
 
 bool TdataWspolne::del_rachbank_data(int rach_id, int zestaw)
 {
-    return dw::deleteByKey(m_ds, tabelaRachunkow(zestaw), dw::rachbank(), rach_id);
+    return dw::deleteByKey(m_ds, rachunki(zestaw), rach_id);
 }
 
 bool TdataWspolne::del_rachbank_wlasciciela(int wlasciciel, int zestaw)
 {
-    return m_ds.execSQL(QStringLiteral("DELETE FROM ") + tabelaRachunkow(zestaw)
+    return m_ds.execSQL(QStringLiteral("DELETE FROM ") + rachunki(zestaw).name
                             + QStringLiteral(" WHERE rach_kontrah_id = ?"),
                         {wlasciciel});
 }
 
 bool TdataWspolne::set_rachbank_domyslny(int rach_id, int wlasciciel, int zestaw)
 {
-    const QString tabela = tabelaRachunkow(zestaw);
+    const QString tabela = rachunki(zestaw).name;
     Transaction tx(m_ds);
     if (!tx.isActive())
         return false;
@@ -229,7 +237,7 @@ bool TdataWspolne::set_rachbank_domyslny(int rach_id, int wlasciciel, int zestaw
 
 bool TdataWspolne::set_rachbank_domyslny_zus(int rach_id, int wlasciciel, int zestaw, int zus)
 {
-    const QString tabela = tabelaRachunkow(zestaw);
+    const QString tabela = rachunki(zestaw).name;
     Transaction tx(m_ds);
     if (!tx.isActive())
         return false;

@@ -8,7 +8,19 @@
 
 namespace {
 
-const QString kTabela = QStringLiteral("tb_uzytkownicy");
+const dw::Table<TUzytkownicy>& tabela()
+{
+    static const dw::Table<TUzytkownicy> t(QStringLiteral("tb_uzytkownicy"), dw::uzytkownicy());
+    return t;
+}
+
+// Only uz_id and uz_haslo.
+const dw::Table<TUzytkownicy>& hasla()
+{
+    static const dw::Table<TUzytkownicy> t(
+        QStringLiteral("tb_uzytkownicy"), dw::only(dw::uzytkownicy(), {QStringLiteral("uz_id"), QStringLiteral("uz_haslo")}));
+    return t;
+}
 
 // The old program's reversible form: character codes as digit groups, each ended by "s".
 bool staraPostac(const QString& stored)
@@ -21,20 +33,18 @@ bool staraPostac(const QString& stored)
 
 TUzytkownicy TdataWspolne::get_uzytkownik_for_id(int uz_id)
 {
-    return dw::readByKey(m_ds, kTabela, dw::uzytkownicy(), uz_id);
+    return dw::readByKey(m_ds, tabela(), uz_id);
 }
 
 TUzytkownicy TdataWspolne::get_uzytkownik_where(const QString& clause, const QVariantList& binds)
 {
-    return dw::readOne(m_ds, dw::uzytkownicy(), dw::selectWhere(kTabela, dw::uzytkownicy(), clause), binds);
+    return dw::readOne(m_ds, tabela().cols, dw::selectWhere(tabela(), clause), binds);
 }
 
 TUzytkownicy TdataWspolne::get_uzytkownik_for_login(const QString& login)
 {
-    static const dw::Cols<TUzytkownicy> cols =
-        dw::only(dw::uzytkownicy(), {QStringLiteral("uz_id"), QStringLiteral("uz_haslo")});
-    return dw::readOne(m_ds, cols, dw::selectWhere(kTabela, cols, QStringLiteral("WHERE uz_login = ?") + dw::collatePL()),
-                       {login});
+    static const QString sql = dw::selectWhere(hasla(), QStringLiteral("WHERE uz_login = ?") + dw::collatePL());
+    return dw::readOne(m_ds, hasla().cols, sql, {login});
 }
 
 int TdataWspolne::policz_login(const QString& login)
@@ -53,10 +63,8 @@ bool TdataWspolne::save_uzytkownik_data(TUzytkownicy& u)
     if (!bezZmian && u.uz_id != 0) {
         // Editing a user must not turn the stored text (an empty password of an older database
         // included) into the hash of that text.
-        static const dw::Cols<TUzytkownicy> cols =
-            dw::only(dw::uzytkownicy(), {QStringLiteral("uz_id"), QStringLiteral("uz_haslo")});
         QList<TUzytkownicy> zapisany;
-        if (dw::readList(m_ds, cols, dw::selectByKey(kTabela, cols), {u.uz_id}, zapisany) > 0)
+        if (dw::readList(m_ds, hasla().cols, hasla().selectByKey, {u.uz_id}, zapisany) > 0)
             bezZmian = zapisany.last().uz_haslo == u.uz_haslo;
     }
     if (!bezZmian) {
@@ -64,7 +72,7 @@ bool TdataWspolne::save_uzytkownik_data(TUzytkownicy& u)
         if (zapis.uz_haslo.isNull())
             return false;
     }
-    if (!dw::saveRecord(*this, kTabela, kTabela, dw::uzytkownicy(), zapis))
+    if (!dw::saveRecord(*this, tabela(), zapis))
         return false;
     u.uz_id = zapis.uz_id;
     u.uz_haslo = zapis.uz_haslo;
@@ -73,7 +81,7 @@ bool TdataWspolne::save_uzytkownik_data(TUzytkownicy& u)
 
 bool TdataWspolne::del_uzytkownik_data(int uz_id)
 {
-    return dw::deleteByKey(m_ds, kTabela, dw::uzytkownicy(), uz_id);
+    return dw::deleteByKey(m_ds, tabela(), uz_id);
 }
 
 bool TdataWspolne::sprawdz_haslo(const TUzytkownicy& u, const QString& typed, Qt::CaseSensitivity cs)

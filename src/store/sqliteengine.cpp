@@ -1,6 +1,7 @@
 #include "sqliteengine.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -30,14 +32,19 @@ quint32 bigEndian(const QByteArray& b, int at, int bytes)
     return v;
 }
 
-sqlite3* handleOf(const QSqlDatabase& db)
+sqlite3* handleOf(const QSqlDriver* driver)
 {
-    if (!db.driver())
+    if (!driver)
         return nullptr;
-    const QVariant v = db.driver()->handle();
+    const QVariant v = driver->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
+}
+
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    return handleOf(db.driver());
 }
 
 QStringView textOf(sqlite3_value* v)
@@ -176,6 +183,152 @@ void upperFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
 }
 
+// ---- dates in their stored forms, without the general date parser and formatter ----
+
+bool digits(QStringView s, qsizetype from, qsizetype count, int* value)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    *value = v;
+    return true;
+}
+
+// 'yyyy-MM-dd' at the start of `s`; an invalid date for anything else.
+QDate storedDate(QStringView s)
+{
+    int y = 0, m = 0, d = 0;
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-' || !digits(s, 0, 4, &y) || !digits(s, 5, 2, &m)
+        || !digits(s, 8, 2, &d))
+        return {};
+    return QDate(y, m, d);
+}
+
+// 'HH:mm:ss' at `from` of `s`; an invalid time for anything else.
+QTime storedTime(QStringView s, qsizetype from)
+{
+    int h = 0, m = 0, sec = 0;
+    if (s.size() < from + 8 || s[from + 2] != u':' || s[from + 5] != u':' || !digits(s, from, 2, &h)
+        || !digits(s, from + 3, 2, &m) || !digits(s, from + 6, 2, &sec))
+        return {};
+    return QTime(h, m, sec);
+}
+
+void putDigits(char16_t* p, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        p[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
+bool fourDigitYear(const QDate& d)
+{
+    return d.year() >= 1 && d.year() <= 9999;
+}
+
+void putDate(char16_t* p, const QDate& d)
+{
+    putDigits(p, d.year(), 4);
+    p[4] = u'-';
+    putDigits(p + 5, d.month(), 2);
+    p[7] = u'-';
+    putDigits(p + 8, d.day(), 2);
+}
+
+// 'yyyy-MM-dd'
+QString dateText(const QDate& d)
+{
+    if (!fourDigitYear(d))
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    QString s(10, Qt::Uninitialized);
+    putDate(reinterpret_cast<char16_t*>(s.data()), d);
+    return s;
+}
+
+// 'yyyy-MM-dd HH:mm:ss'
+QString dateTimeText(const QDateTime& dt)
+{
+    const QDate d = dt.date();
+    if (!fourDigitYear(d))
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime t = dt.time();
+    QString s(19, Qt::Uninitialized);
+    auto* p = reinterpret_cast<char16_t*>(s.data());
+    putDate(p, d);
+    p[10] = u' ';
+    putDigits(p + 11, t.hour(), 2);
+    p[13] = u':';
+    putDigits(p + 14, t.minute(), 2);
+    p[16] = u':';
+    putDigits(p + 17, t.second(), 2);
+    return s;
+}
+
+// ---- values bound as the QSQLITE driver binds them ----
+
+bool nullForBinding(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QUuid:
+        return static_cast<const QUuid*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+int bindText(sqlite3_stmt* st, int i, const QString& s, void (*keep)(void*))
+{
+    // The length is given, so no terminating zero is needed (utf16() would copy a literal's
+    // text to add one).
+    return sqlite3_bind_text16(st, i, s.constData(), int(s.size() * sizeof(char16_t)), keep);
+}
+
+// Texts and byte arrays are bound without a copy: `v` must live until the next run.
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (nullForBinding(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto* b = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime:
+        return bindText(st, i, v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
+    case QMetaType::QTime:
+        return bindText(st, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), SQLITE_TRANSIENT);
+    case QMetaType::QString:
+        return bindText(st, i, *static_cast<const QString*>(v.constData()), SQLITE_STATIC);
+    default:
+        return bindText(st, i, v.toString(), SQLITE_TRANSIENT);
+    }
+}
+
 bool fail(QString* error, const QString& why)
 {
     if (error)
@@ -302,26 +455,52 @@ QVariant toEngineValue(const QVariant& value)
     if (!value.isValid())
         return QVariant(QMetaType::fromType<QString>());
     if (value.metaType() == QMetaType::fromType<Money>())
-        return qlonglong(value.value<Money>().raw());
+        return storedMoney(*static_cast<const Money*>(value.constData()));
     switch (value.typeId()) {
     case QMetaType::QString:
-        if (value.toString().isNull())
+        if (static_cast<const QString*>(value.constData())->isNull())
             return QVariant(QStringLiteral(""));
         return value;
-    case QMetaType::QDate: {
-        const QDate d = value.toDate();
-        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType::fromType<QString>());
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                            : QVariant(QMetaType::fromType<QString>());
-    }
+    case QMetaType::QDate:
+        return storedDate(*static_cast<const QDate*>(value.constData()));
+    case QMetaType::QDateTime:
+        return storedDateTime(*static_cast<const QDateTime*>(value.constData()));
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     default:
         return value;
     }
+}
+
+bool isEngineValue(const QVariant& value)
+{
+    if (!value.isValid() || value.metaType() == QMetaType::fromType<Money>())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return !static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::Bool:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QVariant storedDate(const QDate& date)
+{
+    return date.isValid() ? QVariant(dateText(date)) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant storedDateTime(const QDateTime& dateTime)
+{
+    return dateTime.isValid() ? QVariant(dateTimeText(dateTime)) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant storedMoney(Money money)
+{
+    return qlonglong(money.raw());
 }
 
 QDate dateFromEngine(const QVariant& value)
@@ -333,7 +512,11 @@ QDate dateFromEngine(const QVariant& value)
         return value.toDate();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
-    return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QString s = value.toString();
+    const QDate d = storedDate(s);
+    if (d.isValid())
+        return d;
+    return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
 QDateTime dateTimeFromEngine(const QVariant& value)
@@ -349,6 +532,11 @@ QDateTime dateTimeFromEngine(const QVariant& value)
     const QString s = value.toString();
     if (s.size() <= 10)
         return QDateTime(dateFromEngine(value), QTime(0, 0));
+    // As stored: 'yyyy-MM-dd HH:mm:ss' (a 'T' between them taken too).
+    const QDate d = storedDate(s);
+    const QTime time = storedTime(s, 11);
+    if (d.isValid() && time.isValid())
+        return QDateTime(d, time);
     QString t = s.left(19);
     t[10] = u' ';
     return QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -359,6 +547,166 @@ Money moneyFromEngine(const QVariant& value)
     if (value.isNull())
         return {};
     return Money::fromRaw(value.toLongLong());
+}
+
+// ---- Statement ----
+
+Statement::Statement(const QSqlDatabase& db, const QString& sql)
+    : m_driver(db.driver())
+    , m_db(handleOf(db))
+{
+    if (!m_db || !db.isOpen())
+        return;
+    const void* tail = nullptr;
+    const int res = sqlite3_prepare16_v3(m_db, sql.constData(), int(sql.size() * sizeof(char16_t)),
+                                         SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail);
+    if (res != SQLITE_OK) {
+        fail("Unable to execute statement", res);
+        close();
+    } else if (tail && !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
+        fail("Unable to execute multiple statements at a time", SQLITE_MISUSE);
+        close();
+    }
+}
+
+Statement::~Statement()
+{
+    close();
+}
+
+bool Statement::isUsable() const
+{
+    return m_stmt && m_driver && m_driver->isOpen() && handleOf(m_driver.data()) == m_db;
+}
+
+void Statement::fail(const char* what, int code)
+{
+    // As the driver words it: the engine's message, then what failed.
+    const QString engineMessage = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(m_db)));
+    m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", what), engineMessage, QSqlError::StatementError,
+                        QString::number(code))
+                  .text();
+}
+
+bool Statement::exec(const QVariant* values, qsizetype count)
+{
+    m_active = m_onRow = m_firstRowWaiting = m_done = false;
+    m_error.clear();
+    if (!m_stmt) {
+        m_error = QCoreApplication::translate("QSQLiteResult", "No query");
+        return false;
+    }
+    int res = sqlite3_reset(m_stmt);
+    if (res != SQLITE_OK) {
+        fail("Unable to reset statement", res);
+        close();
+        return false;
+    }
+    if (sqlite3_bind_parameter_count(m_stmt) != count) {
+        m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Parameter count mismatch"), QString(),
+                            QSqlError::StatementError)
+                      .text();
+        return false;
+    }
+    // Values are bound without copies. A statement with rows may read them again on its
+    // later steps, so its values are kept until the next run; one without rows is done
+    // within this call, and binds the caller's values as they are when they are stored so.
+    const bool keep = sqlite3_column_count(m_stmt) > 0;
+    m_values.resize(count); // reused from run to run: no new list for every row saved
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant* bound = &values[i];
+        if (keep || !isEngineValue(*bound)) {
+            m_values[i] = toEngineValue(*bound);
+            bound = &m_values.at(i);
+        }
+        res = bindValue(m_stmt, int(i) + 1, *bound);
+        if (res != SQLITE_OK) {
+            fail("Unable to bind parameters", res);
+            close();
+            return false;
+        }
+    }
+    if (!fetch())
+        return false;
+    m_active = true;
+    m_firstRowWaiting = m_onRow;
+    return true;
+}
+
+bool Statement::fetch()
+{
+    int res = sqlite3_step(m_stmt);
+    switch (res) {
+    case SQLITE_ROW:
+        m_onRow = true;
+        return true;
+    case SQLITE_DONE:
+        m_onRow = false;
+        m_done = true;
+        return true;
+    case SQLITE_ERROR:
+        // The generic code: the reset gives the particular one.
+        res = sqlite3_reset(m_stmt);
+        fail("Unable to fetch row", res);
+        break;
+    default:
+        fail("Unable to fetch row", res);
+        sqlite3_reset(m_stmt);
+        break;
+    }
+    m_onRow = false;
+    m_done = true;
+    return false;
+}
+
+bool Statement::next()
+{
+    if (!m_active)
+        return false;
+    if (m_firstRowWaiting) {
+        m_firstRowWaiting = false;
+        return true;
+    }
+    if (m_done) {
+        m_onRow = false;
+        return false;
+    }
+    return fetch() && m_onRow;
+}
+
+QVariant Statement::value(int column) const
+{
+    if (!m_onRow || m_firstRowWaiting)
+        return {};
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)), sqlite3_column_bytes(m_stmt, column));
+    default:
+        return QString(static_cast<const QChar*>(sqlite3_column_text16(m_stmt, column)),
+                       sqlite3_column_bytes16(m_stmt, column) / qsizetype(sizeof(QChar)));
+    }
+}
+
+void Statement::finish()
+{
+    // A statement that has run to its end may still count as active until it is reset.
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_active = m_onRow = m_firstRowWaiting = m_done = false;
+}
+
+void Statement::close()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_active = m_onRow = m_firstRowWaiting = m_done = false;
 }
 
 } // namespace sqliteengine

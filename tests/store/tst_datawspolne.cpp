@@ -1,6 +1,6 @@
 // The record access layer (TdataWspolne) on a fresh copy of the empty database: keys, how
-// values are stored and read back, audit stamps, defaults, deletes, failed statements and
-// transfers saved together or not at all.
+// values are stored and read back, audit stamps, defaults, deletes, failed statements,
+// transfers saved together or not at all, and the statements kept prepared on the connection.
 #include "testsupport.h"
 
 #include "bazatestowa.h"
@@ -11,6 +11,9 @@
 #include "store/datawspolne.h"
 #include "store/reporter.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <memory>
@@ -83,6 +86,16 @@ TRachBank konto(int wlasciciel, int zus, int domyslny)
 }
 
 const QDateTime kDawno(QDate(2001, 2, 3), QTime(4, 5, 6));
+
+// How many descriptors of this process are open on the file.
+int otwarte(const QString& plik)
+{
+    const QString cel = QFileInfo(plik).canonicalFilePath();
+    int n = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        n += fd.symLinkTarget() == cel ? 1 : 0;
+    return n;
+}
 
 } // namespace
 
@@ -528,6 +541,163 @@ private slots:
         QVERIFY(b.dw->save_przelewy_data(lista));
         QCOMPARE(b.wartosc(QStringLiteral("SELECT COUNT(*) FROM kartoteka")).toInt(), 3);
         QCOMPARE(b.dw->get_przelew_for_id(stary.nr_id).tytulem, QStringLiteral("A"));
+    }
+
+    // The statements kept prepared on the connection go when it closes and are made anew on
+    // the reopened one: nothing fails, nothing is reported, and the engine lets go of the file
+    // (a statement left alive would keep the file engine's handle open).
+    void keptStatementsGoWithTheirConnection()
+    {
+        Baza b;
+        TPrzelew p;
+        p.tytulem = QStringLiteral("przed");
+        QVERIFY(b.dw->save_przelew_data(p));
+        QCOMPARE(b.dw->get_przelew_for_id(p.nr_id).tytulem, QStringLiteral("przed"));
+        const bool plik = b.silnik() == engine::Kind::SQLite;
+        const QString sciezka = b.folder.defaultDatabasePath();
+        if (plik)
+            QCOMPARE(otwarte(sciezka), 1);
+
+        b.cn->rozlacz();
+        if (plik)
+            QCOMPARE(otwarte(sciezka), 0);
+        QCOMPARE(b.dw->get_przelew_for_id(p.nr_id).nr_id, 0);
+
+        b.cn->polacz();
+        QVERIFY(b.cn->jest_polaczenie());
+        QCOMPARE(b.dw->get_przelew_for_id(p.nr_id).tytulem, QStringLiteral("przed"));
+        TPrzelew q;
+        q.tytulem = QStringLiteral("po");
+        QVERIFY(b.dw->save_przelew_data(q));
+        QCOMPARE(q.nr_id, p.nr_id + 1);
+        QCOMPARE(b.dw->get_przelew_for_id(q.nr_id).tytulem, QStringLiteral("po"));
+        QCOMPARE(b.rep.statements, QStringList());
+    }
+
+    // Statements first prepared inside a transaction that is rolled back, or inside one that an
+    // error has spoilt (the server then refuses every statement until the rollback), serve
+    // as they should afterwards.
+    void keptStatementsAfterRollbackAndFailure()
+    {
+        Baza b;
+        {
+            Transaction tx(*b.ds);
+            TPrzelew p;
+            p.tytulem = QStringLiteral("wycofany");
+            QVERIFY(b.dw->save_przelew_data(p));
+            QCOMPARE(b.dw->get_przelew_for_id(p.nr_id).tytulem, QStringLiteral("wycofany"));
+        }
+        QCOMPARE(b.wartosc(QStringLiteral("SELECT COUNT(*) FROM kartoteka")).toInt(), 0);
+        TPrzelew a;
+        a.tytulem = QStringLiteral("A");
+        QVERIFY(b.dw->save_przelew_data(a));
+        QCOMPARE(a.nr_id, 1);
+        QCOMPARE(b.dw->get_przelew_for_id(1).tytulem, QStringLiteral("A"));
+
+        const QString wstaw = QStringLiteral("INSERT INTO kartoteka (nr_id, tytulem) VALUES (?, ?)");
+        {
+            Transaction tx(*b.ds);
+            QVERIFY(!b.ds->execSQL(wstaw, {1, QStringLiteral("ten sam klucz")}));
+            // Prepared for the first time here: on the server it fails, and must not be kept so.
+            QCOMPARE(b.dw->get_profil_for_id(1).prof_id, 0);
+        }
+        QCOMPARE(b.rep.statements, QStringList{wstaw});
+        b.rep.clear();
+        TProfilExp profil;
+        profil.prof_nazwa = QStringLiteral("Śląski");
+        QVERIFY(b.dw->save_profil_data(profil));
+        QCOMPARE(b.dw->get_profil_for_id(profil.prof_id).prof_nazwa, QStringLiteral("Śląski"));
+        // The statement that failed runs again.
+        QVERIFY(b.ds->execSQL(wstaw, {2, QStringLiteral("B")}));
+        QCOMPARE(b.dw->get_przelew_for_id(2).tytulem, QStringLiteral("B"));
+        QCOMPARE(b.rep.statements, QStringList());
+    }
+
+    // A statement read again while its first run still has rows open gets a query of its own.
+    void sameStatementOpenTwice()
+    {
+        Baza b;
+        if (b.silnik() != engine::Kind::SQLite)
+            QSKIP("the server's driver drops the rows of an open forward-only query when another runs");
+        for (const QString& t : {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")}) {
+            TPrzelew p;
+            p.tytulem = t;
+            QVERIFY(b.dw->save_przelew_data(p));
+        }
+        const QString sql = QStringLiteral("SELECT nr_id, tytulem FROM kartoteka WHERE nr_id >= ? ORDER BY nr_id");
+        QStringList pary;
+        StatementCache::Loan zewnetrzna = b.ds->keptQuery(sql, {1});
+        while (zewnetrzna.next()) {
+            StatementCache::Loan wewnetrzna = b.ds->keptQuery(sql, {zewnetrzna.value(0).toInt() + 1});
+            pary << zewnetrzna.value(1).toString() + u'/' + (wewnetrzna.next() ? wewnetrzna.value(1).toString() : QString());
+        }
+        QCOMPARE(pary, (QStringList{"T1/T2", "T2/T3", "T3/"}));
+    }
+
+    // get_przelew_from_ds finds the columns of each query it is given, in whatever order they
+    // come, also when the same query object runs another statement.
+    void przelewFromEachOpenQuery()
+    {
+        Baza b;
+        for (int i = 1; i <= 2; ++i) {
+            TPrzelew p;
+            p.tytulem = QStringLiteral("T%1").arg(i);
+            p.kwota_money = Money::fromUnits(i * 10);
+            QVERIFY(b.dw->save_przelew_data(p));
+        }
+        QSqlQuery q(b.cn->get_glCn());
+        q.setForwardOnly(true);
+        QVERIFY(q.exec(QStringLiteral("SELECT nr_id, tytulem FROM kartoteka ORDER BY nr_id")));
+        TPrzelew p = b.dw->get_przelew_from_ds(1, q);
+        QCOMPARE(p.tytulem, QStringLiteral("T1"));
+        QCOMPARE(p.kwota_money, Money());
+
+        QSqlQuery r(b.cn->get_glCn());
+        r.setForwardOnly(true);
+        QVERIFY(r.exec(QStringLiteral("SELECT kwota_money, tytulem, nr_id FROM kartoteka ORDER BY nr_id DESC")));
+        p = b.dw->get_przelew_from_ds(2, r);
+        QCOMPARE(p.nr_id, 2);
+        QCOMPARE(p.tytulem, QStringLiteral("T2"));
+        QCOMPARE(p.kwota_money, Money::fromUnits(20));
+
+        QVERIFY(q.exec(QStringLiteral("SELECT kwota_money, nr_id FROM kartoteka ORDER BY nr_id")));
+        p = b.dw->get_przelew_from_ds(1, q);
+        QCOMPARE(p.nr_id, 1);
+        QCOMPARE(p.kwota_money, Money::fromUnits(10));
+        QCOMPARE(p.tytulem, QString());
+    }
+
+    // On the file engine the kept statements run on the engine's handle, past the driver: a
+    // failure must read as the driver words it.
+    void failureTextsAsTheDriverGivesThem_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("binds");
+        QTest::newRow("syntax") << QStringLiteral("UPDATE waluty SET symbol = ? WHER nr_id = ?") << QVariantList{QStringLiteral("EUR"), 1};
+        QTest::newRow("refused by a trigger")
+            << QStringLiteral("INSERT INTO waluty (nr_id, symbol, domyslna) VALUES (?, ?, ?)") << QVariantList{1, QStringLiteral("EUR"), 0};
+        QTest::newRow("values missing") << QStringLiteral("UPDATE waluty SET symbol = ? WHERE nr_id = ?") << QVariantList{QStringLiteral("EUR")};
+        QTest::newRow("two statements")
+            << QStringLiteral("DELETE FROM waluty WHERE nr_id = ?; DELETE FROM tb_uzytkownicy") << QVariantList{1};
+    }
+    void failureTextsAsTheDriverGivesThem()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, binds);
+        Baza b;
+        if (b.silnik() != engine::Kind::SQLite)
+            QSKIP("the server's statements run through the driver itself");
+        for (const QString& s : odmowa(b.silnik(), QStringLiteral("odmowa"), QStringLiteral("INSERT"), QStringLiteral("waluty")))
+            QVERIFY(b.sql(s));
+        QSqlQuery q(b.cn->get_glCn());
+        if (q.prepare(sql)) {
+            for (const QVariant& v : binds)
+                q.addBindValue(v);
+            QVERIFY(!q.exec());
+        }
+        QVERIFY(!b.ds->execSQL(sql, binds));
+        QCOMPARE(b.rep.statements, QStringList{sql});
+        QCOMPARE(b.rep.engineErrors.first(), q.lastError().text());
     }
 
     void failedUpdateAndDeleteReportFailure()

@@ -259,6 +259,37 @@ private slots:
         QCOMPARE(sqliteengine::dateTimeFromEngine(q.value(0)), QDateTime(QDate(2017, 5, 31), QTime(0, 0)));
     }
 
+    // Stored dates and times read back; anything not in the stored forms reads as invalid (the
+    // readers then give day 0), a time of day after the date is read to the second.
+    void storedTextsReadBack_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QDateTime>("dateTime");
+        const QDate d(2017, 5, 31);
+        const QDateTime dt(d, QTime(14, 7, 9));
+        QTest::newRow("date") << QStringLiteral("2017-05-31") << d << QDateTime(d, QTime(0, 0));
+        QTest::newRow("date and time") << QStringLiteral("2017-05-31 14:07:09") << d << dt;
+        QTest::newRow("T and milliseconds") << QStringLiteral("2017-05-31T14:07:09.123") << d << dt;
+        QTest::newRow("no such day") << QStringLiteral("2017-02-30") << QDate() << QDateTime();
+        QTest::newRow("hour 24") << QStringLiteral("2017-05-31 24:00:00") << d << QDateTime();
+        QTest::newRow("second 60") << QStringLiteral("2017-05-31 14:07:60") << d << QDateTime();
+        QTest::newRow("one-digit month") << QStringLiteral("2017-5-31") << QDate() << QDateTime();
+        QTest::newRow("one-digit hour") << QStringLiteral("2017-05-31 4:07:09") << d << QDateTime();
+        QTest::newRow("no seconds") << QStringLiteral("2017-05-31 14:07") << d << QDateTime();
+        QTest::newRow("leading blank") << QStringLiteral(" 2017-05-31") << QDate() << QDateTime();
+        QTest::newRow("year 0") << QStringLiteral("0000-01-01") << QDate() << QDateTime();
+        QTest::newRow("empty") << QStringLiteral("") << QDate() << QDateTime();
+    }
+    void storedTextsReadBack()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDate, date);
+        QFETCH(QDateTime, dateTime);
+        QCOMPARE(sqliteengine::dateFromEngine(stored), date);
+        QCOMPARE(sqliteengine::dateTimeFromEngine(stored), dateTime);
+    }
+
     void polishOrder()
     {
         const QStringList names{"Żaba", "Małe", "Zebra", "Łódź", "Śliwa", "Lublin", "Ąb", "Sroka", "Źdźbło", "ala"};
