@@ -1,15 +1,37 @@
 // Elixir export of 100 000 generated transfers (PKO BP layout, Windows-1250, one file written
-// atomically) beside a plain loop writing the same bytes, line by line, into a file.
+// atomically) beside a plain loop writing the same bytes: the file's lines as text, each put
+// through the same encoder and written to the same file, replaced the same way (QSaveFile).
+// What is left between the two is the building of the lines and the account checks.
+// The two are timed in turns, so a busy machine weighs on both alike.
 #include "datagen.h"
 #include "harness.h"
 
 #include "domain/programfolder.h"
 #include "export/eksport.h"
+#include "export/koderpliku.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+
+namespace {
+
+double mediana(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+QByteArray czytaj(const QString& sciezka)
+{
+    QFile f(sciezka);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -27,34 +49,48 @@ int main(int argc, char* argv[])
     prof.prof_rodzaj_formatu = 0;
     prof.prof_rodzaj_kodowania = 0;
     const WyborDaty wybor{WyborDaty::UstawDate, QDate(2017, 3, 15)};
+    const QString plik = dir.path() + QStringLiteral("/eksport.txt");
 
-    bool ok = true;
-    const double eksportMs = bench::timeMs([&] { ok = wykonaj_eksport(przelewy, prof, wybor, folder).ok && ok; });
-    if (!ok) {
+    if (!wykonaj_eksport(przelewy, prof, wybor, folder).ok) {
         std::fprintf(stderr, "export failed\n");
         return 1;
     }
-
-    // The same bytes, split into the lines as written, then written by a plain loop.
-    QFile wynik(dir.path() + QStringLiteral("/eksport.txt"));
-    if (!wynik.open(QIODevice::ReadOnly))
-        return 1;
-    const QByteArray bajty = wynik.readAll();
-    QList<QByteArray> linie;
-    for (qsizetype od = 0; od < bajty.size();) {
-        const qsizetype koniec = bajty.indexOf('\n', od) + 1;
-        linie << bajty.mid(od, koniec - od);
-        od = koniec;
-    }
-    const double petlaMs = bench::timeMs([&] {
-        QFile f(dir.path() + QStringLiteral("/petla.txt"));
+    // The file's lines as text again: the characters outside the code page are "?" already,
+    // which encodes to the same bytes at the same cost.
+    const QByteArray bajty = czytaj(plik);
+    const QStringList linie = QString(QStringDecoder("windows-1250").decode(bajty)).split(QStringLiteral("\r\n"));
+    const KoderPliku koder(prof.prof_rodzaj_kodowania);
+    const auto petla = [&] {
+        QSaveFile f(plik);
         if (!f.open(QIODevice::WriteOnly))
             return;
-        for (const QByteArray& l : linie)
-            f.write(l);
-        f.close();
-    });
-    bench::reportWithBaseline("eksport_elixir_100k", eksportMs, petlaMs, "ms");
+        QByteArray linia;
+        // The text after the last line break is empty.
+        for (qsizetype i = 0; i + 1 < linie.size(); ++i) {
+            linia.resize(0);
+            koder.dopisz(linia, linie.at(i));
+            linia += "\r\n";
+            f.write(linia);
+        }
+        f.commit();
+    };
+    petla();
+    if (czytaj(plik) != bajty) {
+        std::fprintf(stderr, "the plain loop wrote other bytes than the export\n");
+        return 1;
+    }
+
+    std::vector<double> eksport, baseline;
+    bool ok = true;
+    for (int i = 0; i < 7; ++i) {
+        eksport.push_back(bench::timeMs([&] { ok = wykonaj_eksport(przelewy, prof, wybor, folder).ok && ok; }, 1));
+        baseline.push_back(bench::timeMs(petla, 1));
+    }
+    if (!ok || czytaj(plik) != bajty) {
+        std::fprintf(stderr, "export failed\n");
+        return 1;
+    }
+    bench::reportWithBaseline("eksport_elixir_100k", mediana(eksport), mediana(baseline), "ms");
     bench::report("eksport_peak_memory", bench::peakMemoryMb(), "MB");
     return 0;
 }

@@ -6,19 +6,21 @@
 #include "domain/nrb.h"
 #include "domain/programfolder.h"
 #include "export/koderpliku.h"
+#include "export/polatekstu.h"
 #include "export/warianty.h"
 
 #include <QDir>
 #include <QSaveFile>
 
-#include <algorithm>
-#include <condition_variable>
-#include <functional>
+#include <iterator>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 QString sciezka_pliku_eksportu(const TProfilExp& profil, const QDateTime& teraz)
 {
@@ -58,6 +60,8 @@ int maks_w_pliku(const TProfilExp& profil)
 
 namespace {
 
+using elixir::pola::rowne;
+
 // The run's own warnings, after "Przelew dla: <recipient> na kwotę: <amount>".
 const QString PominietaMpp =
     QStringLiteral(" - podzielona płatność (MPP), ten format banku jej nie obsługuje; pominięty");
@@ -67,35 +71,161 @@ QString bledny_rachunek(const QString& czyj, const SprawdzenieRachunku& s)
     return QStringLiteral(" - błędny numer rachunku ") + czyj + QStringLiteral(" (") + s.komunikat() + u')';
 }
 
-// The transfers lie far apart in memory and their texts further still: the fields of a line
-// are asked for a few transfers ahead, so building the line does not wait on memory.
-template <typename F>
-void pola_linii(const TPrzelew& p, F f)
+// The transfers lie far apart in memory and their texts further still. Asked for one line after
+// another, each line would wait on memory for every field in turn; so the fields and texts of
+// a group of transfers are read, or asked for, a group ahead of their lines, side by side
+// (BiegEksportu::zapowiedz).
+template <QString TPrzelew::*... Pola, typename F>
+void dla_pol(const TPrzelew& p, F f)
 {
-    for (const QString* s : {&p.my_konto, &p.dost_konto, &p.my_nazwa, &p.my_adres_ulica, &p.my_adres_kodp,
-                             &p.my_adres_miejscowosc, &p.dost_nazwa, &p.dost_adres_ulica, &p.dost_adres_kodp,
-                             &p.dost_adres_miejscowosc, &p.tytulem, &p.tytulemcd, &p.zus_nipplatnik, &p.us_iduzup})
-        f(s);
+    (f(p.*Pola), ...);
 }
 
-void zapowiedz(const QList<TPrzelew>& przelewy, qsizetype i)
+template <typename F>
+void teksty_linii(const TPrzelew& p, F f)
+{
+    dla_pol<&TPrzelew::my_nazwa, &TPrzelew::my_adres_ulica, &TPrzelew::my_adres_kodp, &TPrzelew::my_adres_miejscowosc,
+            &TPrzelew::dost_nazwa, &TPrzelew::dost_adres_ulica, &TPrzelew::dost_adres_kodp,
+            &TPrzelew::dost_adres_miejscowosc, &TPrzelew::tytulem, &TPrzelew::tytulemcd>(p, f);
+}
+
+template <typename F>
+void pola_zus_us(const TPrzelew& p, F f)
+{
+    if (p.rodzaj_przelewu == 1)
+        dla_pol<&TPrzelew::zus_nipplatnik, &TPrzelew::zus_iduzup, &TPrzelew::zus_numeriduzup, &TPrzelew::zus_typwplaty,
+                &TPrzelew::zus_deklaracja1, &TPrzelew::zus_deklaracja2, &TPrzelew::zus_nrdeklaracji,
+                &TPrzelew::zus_nrdecyzji>(p, f);
+    else if (p.rodzaj_przelewu == 2)
+        dla_pol<&TPrzelew::us_typiduzup, &TPrzelew::us_iduzup, &TPrzelew::us_rokokresu, &TPrzelew::us_typokresu,
+                &TPrzelew::us_nrokresu, &TPrzelew::us_symbolformularza, &TPrzelew::us_identyfikacjazobowiazania>(p, f);
+}
+
+inline void zapowiedz_adres([[maybe_unused]] const void* a)
 {
 #if defined(__GNUC__)
-    constexpr qsizetype Naglowki = 8;
-    constexpr qsizetype Teksty = 4;
-    if (i + Naglowki < przelewy.size()) {
-        const TPrzelew& p = przelewy.at(i + Naglowki);
-        pola_linii(p, [](const QString* s) { __builtin_prefetch(s); });
-        __builtin_prefetch(&p.kwota_money);
-        __builtin_prefetch(&p.rodzaj_przelewu);
-    }
-    if (i + Teksty < przelewy.size())
-        pola_linii(przelewy.at(i + Teksty), [](const QString* s) { __builtin_prefetch(s->constData()); });
-#else
-    Q_UNUSED(przelewy);
-    Q_UNUSED(i);
+    __builtin_prefetch(a);
 #endif
 }
+
+// The first character of a text is read, the rest of it asked for: a request alone may be
+// dropped, a read never is.
+void zapowiedz_tekst(const QString& s)
+{
+    const char16_t* z = QStringView(s).utf16();
+    if (s.isEmpty())
+        return;
+#if defined(__GNUC__)
+    const char16_t c = *z;
+    asm volatile("" ::"r"(c));
+#endif
+    const auto a = reinterpret_cast<quintptr>(z);
+    const quintptr koniec = a + quintptr(s.size()) * sizeof(QChar);
+    for (quintptr l = (a & ~quintptr(63)) + 64; l < koniec; l += 64)
+        zapowiedz_adres(reinterpret_cast<const void*>(l));
+}
+
+// Account numbers this run found good (or blank), by their text. The accounts of a run repeat
+// (a few own ones, the usual contractors) and a check costs more than the rest of the line.
+// The texts are kept in the table itself, two to a cache line: a look-up reads that one line
+// and never the transfer that brought the number first.
+class ZnaneRachunki {
+    // Up to 32 ASCII characters, one byte each, the rest zero: a grouped number fits.
+    struct Klucz {
+        quint64 slowa[4] = {~0ull, ~0ull, ~0ull, ~0ull}; // no text: an empty place
+
+        bool operator==(const Klucz& k) const
+        {
+            return ((slowa[0] ^ k.slowa[0]) | (slowa[1] ^ k.slowa[1]) | (slowa[2] ^ k.slowa[2])
+                    | (slowa[3] ^ k.slowa[3]))
+                   == 0;
+        }
+        quint64 skrot() const
+        {
+            quint64 h = 0;
+            for (const quint64 s : slowa)
+                h = (h ^ s) * 0x9E3779B97F4A7C15ull;
+            return h >> 32;
+        }
+    };
+    struct alignas(64) Para {
+        Klucz klucze[2];
+    };
+
+public:
+    // A look-up made ready ahead: the key read from the text, its place in the table asked for
+    // from memory.
+    struct Pytanie {
+        Klucz klucz;
+        Para* para = nullptr; // none: a text not kept, checked every time
+    };
+    Pytanie pytanie(QStringView konto)
+    {
+        Pytanie q;
+        if (klucz(konto, q.klucz)) {
+            q.para = &m_tabela[std::size_t(q.klucz.skrot() & (m_tabela.size() - 1))];
+            zapowiedz_adres(q.para);
+        }
+        return q;
+    }
+    // Whether the number asked about is known good.
+    bool znany(const Pytanie& q)
+    {
+        if (!q.para)
+            return false;
+        Klucz* const k = q.para->klucze;
+        if (k[0] == q.klucz)
+            return true;
+        if (k[1] == q.klucz) {
+            std::swap(k[0], k[1]);
+            return true;
+        }
+        return false;
+    }
+    // Keeps the number asked about as good.
+    void dodaj(const Pytanie& q)
+    {
+        if (q.para) {
+            q.para->klucze[1] = q.para->klucze[0];
+            q.para->klucze[0] = q.klucz;
+        }
+    }
+
+private:
+    // False for a text too long, or with a character beyond ASCII or a NUL (the padding).
+    static bool klucz(QStringView konto, Klucz& k)
+    {
+        const qsizetype n = konto.size();
+        if (n > 32)
+            return false;
+        const char16_t* z = konto.utf16();
+        for (quint64& s : k.slowa)
+            s = 0;
+        qsizetype i = 0;
+        bool zle = false;
+#if defined(__SSE2__)
+        // Eight characters at a time into a word of eight bytes.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i gorne = _mm_set1_epi16(short(0xFF80));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + i));
+            zle |= _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, zero),
+                                                  _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v, gorne), zero),
+                                                                _mm_set1_epi16(-1))))
+                   != 0;
+            k.slowa[i / 8] = quint64(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
+        }
+#endif
+        for (; i < n; ++i) {
+            const char16_t c = z[i];
+            zle |= c == 0 || c >= 0x80;
+            k.slowa[i / 8] |= quint64(c & 0xFF) << (8 * (i % 8));
+        }
+        return !zle;
+    }
+
+    std::vector<Para> m_tabela = std::vector<Para>(4096);
+};
 
 // One writer for the whole run, the transfers handed to it in turn: a writer and a copy of
 // the transfer for each line cost more than the line.
@@ -130,141 +260,108 @@ public:
         m_writer->dopisz_linie(linia);
     }
 
-    // The messages one per line (a message may hold a line break of a name), from the n-th on.
-    QStringList komunikaty(qsizetype od = 0) const
+    // The writer's messages one per line (a message may hold a line break of a name).
+    QStringList komunikaty() const
     {
         QStringList wynik;
-        const QStringList& wszystkie = m_writer->komunikaty();
-        for (qsizetype i = od; i < wszystkie.size(); ++i)
-            wynik << wszystkie.at(i).split(u'\n');
+        for (const QString& k : m_writer->komunikaty()) {
+            if (k.contains(u'\n'))
+                wynik << k.split(u'\n');
+            else
+                wynik << k;
+        }
         return wynik;
     }
-    qsizetype ile_komunikatow() const { return m_writer->komunikaty().size(); }
 
     // "Przelew dla: <recipient> na kwotę: <amount><koncowka>".
     QString komunikat(const TPrzelew& p, const QString& koncowka) const { return m_writer->komunikat(p, koncowka); }
 
-    // A warning for each account number of a line that is filled in but fails the check, the
-    // issuer's first. The line is written all the same: the user was warned when saving.
-    void sprawdz_konta(const TPrzelew& p, QStringList& komunikaty)
+    // What the line of `p`, the i-th, reads, asked for from memory ahead of it; its account
+    // look-ups made ready.
+    void zapowiedz(const TPrzelew& p, qsizetype i)
+    {
+        Zapowiedz& z = m_zapowiedzi[std::size_t(i) % std::size(m_zapowiedzi)];
+        z.przelew = &p;
+        z.wystawca = !rowne(p.my_konto, m_dobryWystawcy);
+        if (z.wystawca)
+            z.konta[0] = m_znane.pytanie(p.my_konto);
+        z.konta[1] = m_znane.pytanie(p.dost_konto);
+        teksty_linii(p, zapowiedz_tekst);
+        pola_zus_us(p, zapowiedz_tekst);
+        zapowiedz_adres(&p.kwota_money);
+        zapowiedz_adres(&p.data);
+        zapowiedz_adres(&p.wl_stan);
+    }
+
+    // A warning for each account number of the i-th line that is filled in but fails the
+    // check, the issuer's first. The line is written all the same: the user was warned when
+    // saving.
+    void sprawdz_konta(const TPrzelew& p, qsizetype i, QStringList& komunikaty)
     {
         if (elixir::rodzaj_linii(p.rodzaj_przelewu) < 0)
             return;
-        if (const auto s = bledny(p.my_konto))
-            komunikaty << komunikat(p, bledny_rachunek(QStringLiteral("wystawiającego"), *s));
-        if (const auto s = bledny(p.dost_konto))
+        Zapowiedz& z = m_zapowiedzi[std::size_t(i) % std::size(m_zapowiedzi)];
+        if (z.przelew != &p)
+            zapowiedz(p, i);
+        // The issuer's account mostly repeats from line to line.
+        if (!rowne(p.my_konto, m_dobryWystawcy)) {
+            if (!z.wystawca)
+                z.konta[0] = m_znane.pytanie(p.my_konto);
+            if (const auto s = bledny(p.my_konto, z.konta[0]))
+                komunikaty << komunikat(p, bledny_rachunek(QStringLiteral("wystawiającego"), *s));
+            else
+                m_dobryWystawcy = p.my_konto;
+        }
+        if (const auto s = bledny(p.dost_konto, z.konta[1]))
             komunikaty << komunikat(p, bledny_rachunek(QStringLiteral("odbiorcy"), *s));
     }
 
 private:
     // The check of a number that is filled in and wrong; nothing for a correct or blank one.
-    // The accounts of a run repeat (a few own ones, the usual contractors) and a check costs
-    // more than the rest of the line's accounts, so the good numbers are kept in a table by
-    // their last eight characters (a general string hash costs nearly as much as the check).
-    // The table points into the transfers, which outlive the run.
-    std::optional<SprawdzenieRachunku> bledny(const QString& konto)
+    std::optional<SprawdzenieRachunku> bledny(const QString& konto, const ZnaneRachunki::Pytanie& q)
     {
-        const qsizetype n = konto.size();
-        const QChar* z = konto.constData();
-        std::size_t h = std::size_t(n);
-        for (qsizetype i = qMax<qsizetype>(0, n - 8); i < n; ++i)
-            h = h * 10 + z[i].unicode();
-        QStringView& dobre = m_dobre[h % m_dobre.size()];
-        if (!dobre.isNull() && dobre == QStringView(konto))
+        if (m_znane.znany(q))
             return std::nullopt;
         const SprawdzenieRachunku s = sprawdz_rachunek(konto);
         if (s.poprawny() || s.stan == SprawdzenieRachunku::Stan::Pusty) {
-            dobre = konto;
+            m_znane.dodaj(q);
             return std::nullopt;
         }
         return s;
     }
 
+    // The look-ups of the lines ahead, by their place in the run (two groups fit).
+    struct Zapowiedz {
+        const TPrzelew* przelew = nullptr;
+        bool wystawca = false; // the issuer's account differed from the last good one
+        ZnaneRachunki::Pytanie konta[2];
+    };
+
     bool m_ustawDate;
     bool m_mpp;
     std::unique_ptr<TElixirClass> m_writer;
-    std::vector<QStringView> m_dobre = std::vector<QStringView>(16384);
+    ZnaneRachunki m_znane;
+    QString m_dobryWystawcy;
+    Zapowiedz m_zapowiedzi[32];
 };
 
-// A run of transfers of one file, built into bytes by one of the two builders.
-struct Porcja {
-    int czesc = 0;
-    qsizetype od = 0;
-    qsizetype ile = 0;
-    QByteArray bajty;
-    QStringList konta;      // the account checks' warnings
-    QStringList komunikaty; // the writer's messages
-    bool gotowa = false;
-};
+// Transfers at the white list's threshold whose account was off the list when saved (split
+// payments are exempt); they are written all the same, the user having been asked.
+bool poza_biala_lista(const TPrzelew& p, Money prog)
+{
+    return p.wl_stan == 2 && !p.mpp && p.rodzaj_przelewu == 0 && p.kwota_money >= prog;
+}
 
-// Building the lines is the dear part and the transfers do not depend on each other: a second
-// thread builds every other run with its own writer, the first builds the rest and writes all
-// of them in order, so the file and the messages come out as one builder would make them.
-class DrugiBudowniczy {
-public:
-    DrugiBudowniczy(std::vector<Porcja>& porcje, const std::function<void(Porcja&, BiegEksportu&)>& buduj,
-                    BiegEksportu&& bieg)
-        : m_porcje(porcje), m_buduj(buduj), m_bieg(std::move(bieg)), m_watek([this] { petla(); })
-    {
-    }
-    ~DrugiBudowniczy()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-            m_zmiana.notify_all();
-        }
-        m_watek.join();
-    }
+QString komunikat_poza_lista(const BiegEksportu& bieg, const TPrzelew& p)
+{
+    return bieg.komunikat(p, QStringLiteral(" - rachunek odbiorcy poza białą listą VAT (") + p.wl_opis + u')');
+}
 
-    // The builder's runs are 1, 3, 5, …; it keeps at most two ahead of the one being written.
-    static bool jego(std::size_t k) { return k % 2 == 1; }
-
-    Porcja& czekaj_na(std::size_t k)
-    {
-        {
-            std::unique_lock lock(m_mutex);
-            m_zapisywana = k;
-            m_zmiana.notify_all();
-            m_zmiana.wait(lock, [&] { return m_porcje[k].gotowa; });
-        }
-        return m_porcje[k];
-    }
-
-    void zapisana(std::size_t k)
-    {
-        std::lock_guard lock(m_mutex);
-        m_porcje[k].bajty = QByteArray();
-        m_zapisywana = k + 1;
-        m_zmiana.notify_all();
-    }
-
-private:
-    void petla()
-    {
-        for (std::size_t k = 1; k < m_porcje.size(); k += 2) {
-            {
-                std::unique_lock lock(m_mutex);
-                m_zmiana.wait(lock, [&] { return m_stop || k <= m_zapisywana + 4; });
-                if (m_stop)
-                    return;
-            }
-            m_buduj(m_porcje[k], m_bieg);
-            std::lock_guard lock(m_mutex);
-            m_porcje[k].gotowa = true;
-            m_zmiana.notify_all();
-        }
-    }
-
-    std::vector<Porcja>& m_porcje;
-    const std::function<void(Porcja&, BiegEksportu&)>& m_buduj;
-    BiegEksportu m_bieg;
-    std::mutex m_mutex;
-    std::condition_variable m_zmiana;
-    std::size_t m_zapisywana = 0;
-    bool m_stop = false;
-    std::thread m_watek; // last: started once the rest is ready
-};
+QString jak_nazwa_cd(const ProgramFolder& folder)
+{
+    return czytaj_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("opcje_wydrukow"),
+                      QStringLiteral("jaknazwacd"), QStringLiteral("0"));
+}
 
 } // namespace
 
@@ -276,10 +373,9 @@ QStringList linie_eksportu(const QList<TPrzelew>& przelewy, const TProfilExp& pr
         return {};
     QStringList linie;
     linie.reserve(przelewy.size());
-    for (qsizetype i = 0; i < przelewy.size(); ++i) {
-        zapowiedz(przelewy, i);
+    for (const TPrzelew& p : przelewy) {
         QString linia;
-        bieg.dopisz_linie(przelewy.at(i), linia);
+        bieg.dopisz_linie(p, linia);
         linie << linia;
     }
     if (komunikaty)
@@ -287,35 +383,18 @@ QStringList linie_eksportu(const QList<TPrzelew>& przelewy, const TProfilExp& pr
     return linie;
 }
 
-namespace {
-
-// Transfers at the white list's threshold whose account was off the list when saved (split
-// payments are exempt); they are written all the same, the user having been asked.
-QStringList poza_biala_lista(const QList<TPrzelew>& przelewy, const BiegEksportu& bieg, const ProgramFolder& folder)
-{
-    QStringList wynik;
-    const Money prog = czytaj_ustawienia_bialej_listy(folder).prog;
-    for (const TPrzelew& p : przelewy)
-        if (p.wl_stan == 2 && !p.mpp && p.rodzaj_przelewu == 0 && p.kwota_money >= prog)
-            wynik << bieg.komunikat(p, QStringLiteral(" - rachunek odbiorcy poza białą listą VAT (") + p.wl_opis + u')');
-    return wynik;
-}
-
-QString jak_nazwa_cd(const ProgramFolder& folder)
-{
-    return czytaj_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("opcje_wydrukow"),
-                      QStringLiteral("jaknazwacd"), QStringLiteral("0"));
-}
-
-} // namespace
-
 QStringList przelewy_poza_biala_lista(const QList<TPrzelew>& przelewy, const TProfilExp& profil,
                                       const WyborDaty& wybor, const ProgramFolder& folder)
 {
     if (profil.prof_rodzaj_formatu < elixir::FormatPkoBP || profil.prof_rodzaj_formatu > elixir::FormatMbank)
         return {};
     const BiegEksportu bieg(profil, wybor, jak_nazwa_cd(folder));
-    return poza_biala_lista(przelewy, bieg, folder);
+    const Money prog = czytaj_ustawienia_bialej_listy(folder).prog;
+    QStringList wynik;
+    for (const TPrzelew& p : przelewy)
+        if (poza_biala_lista(p, prog))
+            wynik << komunikat_poza_lista(bieg, p);
+    return wynik;
 }
 
 WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp& profil, const WyborDaty& wybor,
@@ -328,63 +407,31 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
         return wynik;
     }
 
-    const QString jaknazwacd = jak_nazwa_cd(folder);
-    BiegEksportu bieg(profil, wybor, jaknazwacd);
+    BiegEksportu bieg(profil, wybor, jak_nazwa_cd(folder));
 
     // A layout without the split payment's form: those transfers stay out of the files (and
-    // out of the count per file), each named in the messages.
-    QStringList pominiete;
-    QList<TPrzelew> bezMpp;
-    if (!elixir::obsluguje_mpp(format)
-        && std::any_of(przelewy.cbegin(), przelewy.cend(), [](const TPrzelew& p) { return elixir::przelew_mpp(p); })) {
-        for (const TPrzelew& p : przelewy) {
-            if (elixir::przelew_mpp(p))
-                pominiete << bieg.komunikat(p, PominietaMpp);
-            else
-                bezMpp << p;
-        }
-    }
-    const QList<TPrzelew>& lista = pominiete.isEmpty() ? przelewy : bezMpp;
-
-    const QStringList pozaLista = poza_biala_lista(lista, bieg, folder);
-
+    // out of the count per file), each named in the messages. With a limit per file they are
+    // left out beforehand, for the count; else on the way, like the rest read once.
+    const bool pomijacMpp = !elixir::obsluguje_mpp(format);
     const int maks = maks_w_pliku(profil);
-    const qsizetype ileLinii = lista.size();
-    const int czesci = maks > 0 && ileLinii > maks ? int((ileLinii + maks - 1) / maks) : 1;
+    const Money prog = czytaj_ustawienia_bialej_listy(folder).prog;
+    QStringList pominiete;
+    QStringList pozaLista;
+    std::vector<const TPrzelew*> lista;
+    lista.reserve(std::size_t(przelewy.size()));
+    for (const TPrzelew& p : przelewy) {
+        if (pomijacMpp && maks > 0 && elixir::przelew_mpp(p))
+            pominiete << bieg.komunikat(p, PominietaMpp);
+        else
+            lista.push_back(&p);
+    }
+
+    const qsizetype ile = qsizetype(lista.size());
+    const int czesci = maks > 0 && ile > maks ? int((ile + maks - 1) / maks) : 1;
     const QString sciezka = sciezkaWyjscia.isEmpty() ? sciezka_pliku_eksportu(profil, teraz) : sciezkaWyjscia;
     const QStringList sciezki = sciezki_czesci(sciezka, czesci);
     const QString naglowek = elixir::naglowek_pliku(format);
     const KoderPliku koder(profil.prof_rodzaj_kodowania);
-
-    // Runs of transfers, none crossing from one file into the next.
-    constexpr qsizetype Porcja_ = 2048;
-    std::vector<Porcja> porcje;
-    for (int c = 0; c < czesci; ++c) {
-        const qsizetype od = maks > 0 ? qsizetype(c) * maks : 0;
-        const qsizetype ile = maks > 0 ? qMin<qsizetype>(maks, ileLinii - od) : ileLinii;
-        for (qsizetype p = od; p < od + ile || (p == od && ile == 0); p += Porcja_)
-            porcje.push_back({c, p, qMin(Porcja_, od + ile - p), {}, {}, {}, false});
-    }
-
-    const std::function<void(Porcja&, BiegEksportu&)> buduj = [&](Porcja& porcja, BiegEksportu& bieg) {
-        const qsizetype komunikatyOd = bieg.ile_komunikatow();
-        QString linie;
-        linie.reserve(porcja.ile * 320 + 64);
-        if (porcja.od == (maks > 0 ? qsizetype(porcja.czesc) * maks : 0) && !naglowek.isEmpty()) {
-            linie += naglowek;
-            linie += u"\r\n";
-        }
-        for (qsizetype i = porcja.od; i < porcja.od + porcja.ile; ++i) {
-            zapowiedz(lista, i);
-            const TPrzelew& p = lista.at(i);
-            bieg.sprawdz_konta(p, porcja.konta);
-            bieg.dopisz_linie(p, linie);
-            linie += u"\r\n";
-        }
-        porcja.bajty.reserve(linie.size() * 2);
-        koder.dopisz(porcja.bajty, linie);
-        porcja.komunikaty = bieg.komunikaty(komunikatyOd);
-    };
 
     const auto nie_mozna = [](const QString& plik, const QString& powod) {
         return QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(plik), powod);
@@ -394,39 +441,68 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
     // of them have been written, so a full disk leaves the earlier export as it was. After a
     // failure the lines are still built, for the account messages of every transfer.
     std::vector<std::unique_ptr<QSaveFile>> pliki;
-    QStringList komunikatyWriterow;
-    std::unique_ptr<DrugiBudowniczy> drugi;
-    if (porcje.size() > 1)
-        drugi = std::make_unique<DrugiBudowniczy>(porcje, buduj, BiegEksportu(profil, wybor, jaknazwacd));
-    for (std::size_t k = 0; k < porcje.size(); ++k) {
-        Porcja* porcja = &porcje[k];
-        if (drugi && DrugiBudowniczy::jego(k))
-            porcja = &drugi->czekaj_na(k);
-        else
-            buduj(*porcja, bieg);
-        wynik.komunikaty << porcja->konta;
-        komunikatyWriterow << porcja->komunikaty;
+    const auto porzuc = [&](const QString& plik, const QString& powod) {
+        wynik.blad = nie_mozna(plik, powod);
+        for (auto& f : pliki)
+            f->cancelWriting();
+    };
+    // The text of a few hundred lines at a time is encoded and written: it is still in the
+    // cache then, and neither the whole text nor the whole file is ever held.
+    constexpr qsizetype Porcja = 32 * 1024;
+    QString tekst;
+    tekst.reserve(Porcja + 1024);
+    QByteArray bajty;
+    bajty.reserve(2 * Porcja + 2048);
+    const auto zapisz = [&](int c) {
         if (wynik.blad.isEmpty()) {
-            const int c = porcja->czesc;
-            if (int(pliki.size()) <= c) {
-                pliki.push_back(std::make_unique<QSaveFile>(sciezki.at(c)));
-                if (!pliki.back()->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                    wynik.blad = nie_mozna(sciezki.at(c), pliki.back()->errorString());
-            }
-            if (wynik.blad.isEmpty() && pliki.back()->write(porcja->bajty) != porcja->bajty.size())
-                wynik.blad = nie_mozna(sciezki.at(c), pliki.back()->errorString());
-            if (!wynik.blad.isEmpty())
-                for (auto& f : pliki)
-                    f->cancelWriting();
+            bajty.resize(0);
+            koder.dopisz(bajty, tekst);
+            if (pliki.back()->write(bajty) != bajty.size())
+                porzuc(sciezki.at(c), pliki.back()->errorString());
         }
-        if (drugi && DrugiBudowniczy::jego(k))
-            drugi->zapisana(k);
-        else
-            porcja->bajty = QByteArray();
+        tekst.resize(0);
+    };
+
+    constexpr qsizetype Grupa = 8;
+    const TPrzelew* const* const lp = lista.data();
+    const auto zapowiedz = [&](qsizetype od) {
+        for (qsizetype i = od; i < qMin(ile, od + Grupa); ++i)
+            bieg.zapowiedz(*lp[i], i);
+    };
+    zapowiedz(0);
+    for (int c = 0; c < czesci; ++c) {
+        if (wynik.blad.isEmpty()) {
+            pliki.push_back(std::make_unique<QSaveFile>(sciezki.at(c)));
+            if (!pliki.back()->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                porzuc(sciezki.at(c), pliki.back()->errorString());
+        }
+        if (!naglowek.isEmpty()) {
+            tekst += naglowek;
+            tekst += u"\r\n";
+        }
+        const qsizetype od = maks > 0 ? qsizetype(c) * maks : 0;
+        const qsizetype do_ = maks > 0 ? qMin(ile, od + maks) : ile;
+        for (qsizetype i = od; i < do_; ++i) {
+            if (i % Grupa == 0)
+                zapowiedz(i + Grupa);
+            const TPrzelew& p = *lp[i];
+            if (pomijacMpp && elixir::przelew_mpp(p)) {
+                pominiete << bieg.komunikat(p, PominietaMpp);
+                continue;
+            }
+            // Split payments are exempt from the white list.
+            if (poza_biala_lista(p, prog))
+                pozaLista << komunikat_poza_lista(bieg, p);
+            bieg.sprawdz_konta(p, i, wynik.komunikaty);
+            bieg.dopisz_linie(p, tekst);
+            tekst += u"\r\n";
+            if (tekst.size() >= Porcja)
+                zapisz(c);
+        }
+        zapisz(c);
     }
-    drugi.reset();
     // The account checks first, then the white list, what was left out, the writers' own messages.
-    wynik.komunikaty << pozaLista << pominiete << komunikatyWriterow;
+    wynik.komunikaty << pozaLista << pominiete << bieg.komunikaty();
     if (!wynik.blad.isEmpty())
         return wynik;
     for (std::size_t c = 0; c < pliki.size(); ++c) {

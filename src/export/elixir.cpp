@@ -140,6 +140,7 @@ TElixirClass::PamiecKonta& TElixirClass::konto_w_pamieci(const QString& konto)
     pamiecNastepna = (pamiecNastepna + 1) % 4;
     k.konto = konto;
     k.cyfry = cyfry_konta(konto);
+    k.poleWystawcy.clear();
     k.wazna = true;
     return k;
 }
@@ -151,23 +152,35 @@ QString TElixirClass::cyfry_konta_pamiec(const QString& konto)
 
 bool TElixirClass::cyfry_konta(QStringView konto, char16_t (&cyfry)[26])
 {
-    if (konto.size() == 26) {
-        // The usual case: the digits alone.
-        bool wszystkie = true; // all of them digits
-        for (int i = 0; i < 26; ++i) {
-            const char16_t c = konto[i].unicode();
-            wszystkie &= c >= u'0' && c <= u'9';
-            cyfry[i] = c;
-        }
-        if (wszystkie)
-            return true;
+    const char16_t* z = konto.utf16();
+#if defined(__SSE2__)
+    // The two usual forms without a loop over the characters: the digits alone, and grouped
+    // as printed ("NN NNNN NNNN NNNN NNNN NNNN NNNN"). Which lanes of eight hold digits (two
+    // bits a lane); the other characters do not count, whatever they are.
+    const auto cyfry8 = [z](qsizetype od) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + od));
+        const __m128i x = _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(u'0')), _mm_set1_epi16(short(0x8000)));
+        return _mm_movemask_epi8(_mm_cmplt_epi16(x, _mm_set1_epi16(short(0x800A))));
+    };
+    if (konto.size() == 26 && (cyfry8(0) & cyfry8(8) & cyfry8(16) & cyfry8(18)) == 0xFFFF) {
+        std::memcpy(cyfry, z, sizeof(cyfry));
+        return true;
     }
+    if (konto.size() == 32 && cyfry8(0) == 0x3FCF && cyfry8(8) == 0xFCFF && cyfry8(16) == 0xCFF3
+        && cyfry8(24) == 0xFF3F) {
+        std::memcpy(cyfry, z, 2 * sizeof(char16_t));
+        for (int k = 0; k < 6; ++k)
+            std::memcpy(cyfry + 2 + 4 * k, z + 3 + 5 * k, 4 * sizeof(char16_t));
+        return true;
+    }
+#endif
     // Trimming cannot change the digits: only blanks and control characters go. Every
     // character is stored and only a digit moves on: accounts in groups defeat branches.
     char16_t bufor[27];
     int n = 0;
-    for (const QChar c : konto) {
-        bufor[n] = c.unicode();
+    for (qsizetype i = 0; i < konto.size(); ++i) {
+        const char16_t c = z[i];
+        bufor[n] = c;
         n += c >= u'0' && c <= u'9';
         if (n > 26)
             return false;
@@ -183,10 +196,30 @@ QString TElixirClass::kwota_tekst() const
     return przelew().kwota_money.toString(2, przecinek);
 }
 
+void TElixirClass::dopisz_kwote(Pioro& w, Money kwota) const
+{
+    // Money::toString(2, przecinek) digit for digit: whole grosze after its rounding.
+    const qint64 grosze = kwota.grosze();
+    const quint64 a = grosze < 0 ? quint64(-(grosze + 1)) + 1 : quint64(grosze);
+    if (grosze < 0)
+        w << u'-';
+    w.liczba(a / 100);
+    w << przecinek << QChar(char16_t(u'0' + a % 100 / 10)) << QChar(char16_t(u'0' + a % 10));
+}
+
 QString TElixirClass::komunikat(const TPrzelew& p, const QString& koncowka) const
 {
-    return QStringLiteral("Przelew dla: ") + p.dost_nazwa + QStringLiteral(" na kwotę: ")
-           + p.kwota_money.toString(2, przecinek) + koncowka;
+    // One string made to measure: a run may warn about thousands of lines.
+    constexpr QStringView Dla = u"Przelew dla: ";
+    constexpr QStringView Na = u" na kwotę: ";
+    QString s;
+    {
+        Pisarz w(s, Dla.size() + p.dost_nazwa.size() + Na.size() + 24 + koncowka.size());
+        w << Dla << p.dost_nazwa << Na;
+        dopisz_kwote(w, p.kwota_money);
+        w << koncowka;
+    }
+    return s;
 }
 
 void TElixirClass::dodaj_komunikat(const QString& koncowka)
@@ -232,8 +265,10 @@ QString TElixirClass::czysty(const QString& text) const
 {
     const QChar ogranicznik = cudzysloW.isEmpty() ? QChar() : cudzysloW.at(0);
     QString s;
-    Pisarz w(s, text.size());
-    Czyszczenie(pola_ujete() ? ogranicznik : separatorPol, false).dopisz(w, text);
+    {
+        Pisarz w(s, text.size());
+        Czyszczenie(pola_ujete() ? ogranicznik : separatorPol, false).dopisz(w, text);
+    }
     return s;
 }
 
@@ -249,10 +284,10 @@ QDate TElixirClass::data_platnosci() const
     }
 }
 
-void TElixirClass::dopisz_date(Pisarz& linia, QDate data, bool odRoku, int szerokosc)
+QStringView TElixirClass::tekst_daty(QDate data, bool odRoku, int szerokosc)
 {
     if (!data.isValid())
-        return;
+        return {};
     // Consecutive lines mostly carry the same date.
     TekstDaty& t = teksty_dat[odRoku ? 1 : 0];
     if (data != t.data || szerokosc != t.szerokosc) {
@@ -277,7 +312,7 @@ void TElixirClass::dopisz_date(Pisarz& linia, QDate data, bool odRoku, int szero
         }
         t.tekst = przytnij_do(t.tekst, szerokosc);
     }
-    linia << t.tekst;
+    return t.tekst;
 }
 
 void TElixirClass::wypelnij_zus_us()
@@ -310,7 +345,7 @@ void TElixirClass::dopisz_linie(QString& linia)
     if (rodzaj < 0)
         return;
 
-    const QStringView q = cudzysloW;
+    const Pioro::Ogranicznik q{cudzysloW};
     const QChar s = separatorPol;
     const Czyszczenie& czyscPole = czyszczenie(false);
     const Czyszczenie& czyscKawalek = czyszczenie(true);
@@ -339,12 +374,20 @@ void TElixirClass::dopisz_linie(QString& linia)
         dodaj_komunikat(elixir::BledneKontoOdbiorcy); // the bank number field
     }
 
-    Pisarz w(linia);
+    const bool mpp = elixir::przelew_mpp(p);
+    if (mpp)
+        robocze = tytul_mpp(p);
+
+    // Every piece is cut to its width but these, which przytnij_do may leave whole, and the
+    // delimiters; the fixed parts and the cut pieces stay well under 768 characters. (The ZUS
+    // fields are read only for a ZUS line: they lie apart from the rest, and each read from
+    // memory counts.)
+    const qsizetype zus = rodzaj == 1 ? p.zus_iduzup.size() + p.zus_deklaracja1.size() + p.zus_deklaracja2.size() : 0;
+    Pisarz w(linia, 768 + rachZlec.size() + zus + 24 * cudzysloW.size());
     w << (rodzaj == 1 ? QStringView(u"120") : QStringView(u"110")) << s;
-    dopisz_date(w, data_platnosci(), true, 8);
-    w << s;
+    w << tekst_daty(data_platnosci(), true, 8) << s;
     {
-        const qsizetype od = w.pozycja();
+        QChar* const od = w.pozycja();
         // Whole grosze need no rounding (the usual case, and rounding is dear per line).
         const qint64 raw = p.kwota_money.raw();
         const qint64 grosze = raw % 100 == 0 ? raw / 100 : p.kwota_money.grosze();
@@ -379,7 +422,7 @@ void TElixirClass::dopisz_linie(QString& linia)
                                        kodNajpierw ? ulica : miejscowosc};
         if (czesci[0].size() + czesci[1].size() + czesci[2].size() + 2 <= 35) {
             // The usual short address is its first piece: written, cleaned, then trimmed.
-            const qsizetype od = w.pozycja();
+            QChar* const od = w.pozycja();
             czyscKawalek.dopisz(w, czesci[0]);
             w << u' ';
             czyscKawalek.dopisz(w, czesci[1]);
@@ -388,44 +431,68 @@ void TElixirClass::dopisz_linie(QString& linia)
             w.przytnij_od(od);
             w << u'|';
         } else {
-            robocze.resize(0);
-            {
-                Pisarz a(robocze, 128);
-                a << czesci[0] << u' ' << czesci[1] << u' ' << czesci[2];
+            // Only the first two pieces of the one-line address count.
+            char16_t adres[70];
+            qsizetype n = 0;
+            for (int i = 0; i < 3 && n < 70; ++i) {
+                if (i > 0)
+                    adres[n++] = u' ';
+                const QStringView c = kawalek(czesci[i], 0, 70 - n);
+                kopiuj(reinterpret_cast<QChar*>(adres + n), c.data(), c.size());
+                n += c.size();
             }
-            czyscKawalek.dopisz_przyciety(w, kawalek(robocze, 0, 35));
+            const QStringView jednaLinia(adres, qMin<qsizetype>(n, 70));
+            czyscKawalek.dopisz_przyciety(w, kawalek(jednaLinia, 0, 35));
             w << u'|';
-            czyscKawalek.dopisz_przyciety(w, kawalek(robocze, 35, 35));
+            czyscKawalek.dopisz_przyciety(w, kawalek(jednaLinia, 35, 35));
         }
         w << q << s;
     };
-    nazwa_adres(p.my_nazwa, p.my_adres_ulica, p.my_adres_kodp, p.my_adres_miejscowosc);
+    // A run mostly goes from a few own companies: their fields as last written, while their
+    // texts and this layout's characters stay.
+    PoleWystawcy* pw = nullptr;
+    for (PoleWystawcy& k : polaWystawcow) {
+        if (k.wazne && rowne(k.nazwa, p.my_nazwa) && rowne(k.ulica, p.my_adres_ulica) && rowne(k.kod, p.my_adres_kodp)
+            && rowne(k.miejscowosc, p.my_adres_miejscowosc) && k.separator == s && rowne(k.cudzyslow, q.tekst)
+            && k.kodNajpierw == kodNajpierw) {
+            pw = &k;
+            break;
+        }
+    }
+    if (pw) {
+        w << pw->pole;
+    } else {
+        QChar* const od = w.pozycja();
+        nazwa_adres(p.my_nazwa, p.my_adres_ulica, p.my_adres_kodp, p.my_adres_miejscowosc);
+        polaWystawcow[nastepnePoleWystawcy] = {p.my_nazwa, p.my_adres_ulica, p.my_adres_kodp, p.my_adres_miejscowosc,
+                                               w.od(od).toString(), s, cudzysloW, kodNajpierw, true};
+        nastepnePoleWystawcy = (nastepnePoleWystawcy + 1) % 4;
+    }
     nazwa_adres(p.dost_nazwa, p.dost_adres_ulica, p.dost_adres_kodp, p.dost_adres_miejscowosc);
     w << u'0' << s;
     if (odbDobre)
         w << QStringView(odb + 2, 8);
     w << s << q;
 
-    const bool mpp = elixir::przelew_mpp(p);
     if (rodzaj == 0) {
-        // Four 35-character pieces, as they fall, of the title and its continuation or of the
-        // split payment's title.
-        QStringView tytul = p.tytulem;
-        if (mpp) {
-            robocze = tytul_mpp(p);
-            tytul = robocze;
-        } else if (tytul.size() < 140) {
-            robocze.resize(0);
-            {
-                Pisarz t(robocze, 192);
-                t << tytul << u' ' << kawalek(p.tytulemcd, 0, 139 - tytul.size());
-            }
-            tytul = robocze;
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0)
+        // Four 35-character pieces, as they fall, of the title and its continuation (one text,
+        // read from the two fields in place) or of the split payment's title.
+        const QStringView a = mpp ? QStringView(robocze) : QStringView(p.tytulem);
+        const bool zDalszym = !mpp && a.size() < 140;
+        const QStringView b = zDalszym ? kawalek(p.tytulemcd, 0, 139 - a.size()) : QStringView();
+        const qsizetype dlugosc = zDalszym ? a.size() + 1 + b.size() : a.size();
+        for (qsizetype od = 0; od < 140; od += 35) {
+            if (od > 0)
                 w << u'|';
-            czyscKawalek.dopisz(w, kawalek(tytul, 35 * i, 35));
+            const qsizetype do_ = qMin(od + 35, dlugosc);
+            if (od < a.size())
+                czyscKawalek.dopisz(w, a.sliced(od, qMin(do_, a.size()) - od));
+            if (zDalszym && od <= a.size() && a.size() < do_)
+                w << u' ';
+            const qsizetype odB = qMax(od, a.size() + 1) - (a.size() + 1);
+            const qsizetype doB = do_ - (a.size() + 1);
+            if (zDalszym && doB > odB)
+                czyscKawalek.dopisz(w, b.sliced(odB, doB - odB));
         }
     } else if (rodzaj == 1) {
         // Straight from the transfer, as wypelnij_zus_us would fill them, without copies.
@@ -455,10 +522,8 @@ void TElixirClass::dopisz_linie(QString& linia)
             w << u"000000";
         } else {
             robocze.resize(0);
-            {
-                Pisarz d(robocze, 64);
-                d << tnij(p.zus_deklaracja1) << p.zus_deklaracja2;
-            }
+            robocze += tnij(p.zus_deklaracja1);
+            robocze += p.zus_deklaracja2;
             czyscKawalek.dopisz_przytnij_do(w, robocze, 6);
         }
         w << u'|';
@@ -468,28 +533,27 @@ void TElixirClass::dopisz_linie(QString& linia)
     } else {
         const QStringView typId = tnij(p.us_typiduzup);
         const QStringView id = tnij(p.us_iduzup);
-        robocze.resize(0);
-        {
-            Pisarz t(robocze, 128);
-            t << u"/TI/" << przytnij_do(typId, 1);
-            if (typId == u"N" || typId == u"n") {
-                // Digits only, of which the first fourteen.
-                int n = 0;
-                for (const QChar c : id) {
-                    if (c >= u'0' && c <= u'9') {
-                        t << c;
-                        if (++n == 14)
-                            break;
-                    }
+        // At most 89 characters: every part is cut.
+        char16_t tytul[96];
+        Pioro t(reinterpret_cast<QChar*>(tytul));
+        t << u"/TI/" << przytnij_do(typId, 1);
+        if (typId == u"N" || typId == u"n") {
+            // Digits only, of which the first fourteen.
+            int n = 0;
+            for (const QChar c : id) {
+                if (c >= u'0' && c <= u'9') {
+                    t << c;
+                    if (++n == 14)
+                        break;
                 }
-            } else {
-                t << przytnij_do(id, 14);
             }
-            t << u"/OKR/" << przytnij_do(tnij(p.us_rokokresu), 2) << przytnij_do(tnij(p.us_typokresu), 1)
-              << przytnij_do(tnij(p.us_nrokresu), 4) << u"/SFP/" << przytnij_do(tnij(p.us_symbolformularza), 6)
-              << u"/TXT/" << przytnij_do(tnij(p.us_identyfikacjazobowiazania), 42);
+        } else {
+            t << przytnij_do(id, 14);
         }
-        czyscPole.dopisz(w, robocze);
+        t << u"/OKR/" << przytnij_do(tnij(p.us_rokokresu), 2) << przytnij_do(tnij(p.us_typokresu), 1)
+          << przytnij_do(tnij(p.us_nrokresu), 4) << u"/SFP/" << przytnij_do(tnij(p.us_symbolformularza), 6)
+          << u"/TXT/" << przytnij_do(tnij(p.us_identyfikacjazobowiazania), 42);
+        czyscPole.dopisz(w, t.od(reinterpret_cast<QChar*>(tytul)));
     }
 
     w << q << s << q << q << s << q << q << s;

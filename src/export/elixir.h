@@ -143,14 +143,26 @@ protected:
     QString kwota_tekst() const;
     // The payment date of the profile's date mode; invalid (an empty field) for other modes.
     QDate data_platnosci() const;
-    // A date as "yyyyMMdd" or "dd-MM-yyyy", at most `szerokosc` characters; nothing when invalid.
-    void dopisz_date(elixir::pola::Pisarz& linia, QDate data, bool odRoku, int szerokosc);
+    // A date as "yyyyMMdd" or "dd-MM-yyyy", at most `szerokosc` characters; empty when invalid.
+    QStringView tekst_daty(QDate data, bool odRoku, int szerokosc);
+    // The amount as kwota_tekst() gives it, without a string.
+    void dopisz_kwote(elixir::pola::Pioro& w, Money kwota) const;
     // The ZUS and tax fields of the working record.
     void wypelnij_zus_us();
 
     TExpElixir0 ex;
     QChar przecinek; // the user's decimal separator
     QString robocze;  // scratch text of the line being built
+
+    // A run mostly goes from a few own accounts: the last ones asked, used in turn, with
+    // what the layouts make of them.
+    struct PamiecKonta {
+        QString konto;
+        QString cyfry;
+        QString poleWystawcy; // a variant's own issuer account field, once it asked
+        bool wazna = false;
+    };
+    PamiecKonta& konto_w_pamieci(const QString& konto);
 
 private:
     // Built once, not per line: the cleaning of plain fields and of pieces, and the last
@@ -162,17 +174,21 @@ private:
         QString tekst;
     };
     TekstDaty teksty_dat[2];
-    // A run mostly goes from a few own accounts: the last ones asked, used in turn.
-    struct PamiecKonta {
-        QString konto;
-        QString cyfry;
-        bool wazna = false;
-    };
     PamiecKonta pamiecKonto[4];
     int pamiecNastepna = 0;
     // Whether this writer's issuer account field is the base one (-1: not known yet).
     int kontoWystawcyBazowe = -1;
-    PamiecKonta& konto_w_pamieci(const QString& konto);
+    // The issuers' name-and-address fields of the last few lines, with what they were made of.
+    struct PoleWystawcy {
+        QString nazwa, ulica, kod, miejscowosc;
+        QString pole;
+        QChar separator;
+        QString cudzyslow;
+        bool kodNajpierw = false;
+        bool wazne = false;
+    };
+    PoleWystawcy polaWystawcow[4];
+    int nastepnePoleWystawcy = 0;
 };
 
 // Message endings of the account checks.

@@ -3,15 +3,21 @@
 #include "domain/exportfile.h"
 #include "domain/texthelpers.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 using namespace elixir::pola;
 
 QString TElixirSlaski::decode_nrb_nad_elixir0(const TPrzelew& przelew)
 {
-    // No message here: the issuer bank number check reports this account already.
-    const QString cyfry = cyfry_konta_pamiec(przelew.my_konto);
-    if (cyfry.isEmpty())
+    // No message here: the issuer bank number check reports this account already. The field is
+    // kept with the account, so the lines of one account share one string.
+    PamiecKonta& k = konto_w_pamieci(przelew.my_konto);
+    if (k.cyfry.isEmpty())
         return {};
-    return cyfry.mid(2, 8) + u'-' + cyfry.mid(10);
+    if (k.poleWystawcy.isEmpty())
+        k.poleWystawcy = k.cyfry.mid(2, 8) + u'-' + k.cyfry.mid(10);
+    return k.poleWystawcy;
 }
 
 bool TElixirBzwbk::pola_ujete() const
@@ -41,25 +47,48 @@ void TElixirBzwbk::dopisz_linie(QString& linia)
 
     // BZ WBK reads "|" as the end of every field, delimiters or not.
     const Czyszczenie& czysc = czyszczenie(false);
-    const QString kwota = kwota_tekst();
+    if (rodzaj != 0)
+        wypelnij_zus_us();
     {
-        Pisarz w(linia);
+        // No piece is longer than the fields it comes from; the fixed parts, the amount and
+        // the dates stay under 256 characters. Only the fields of this kind are read.
+        qsizetype najwiecej = 256 + rachZlec.size();
+        const auto dodaj = [&najwiecej](std::initializer_list<const QString*> pola) {
+            for (const QString* pole : pola)
+                najwiecej += pole->size();
+        };
+        if (rodzaj == 1) {
+            dodaj({&p.my_nazwa, &p.zus_nipplatnik, &p.zus_iduzup, &p.zus_numeriduzup, &p.zus_typwplaty,
+                   &p.zus_deklaracja1, &p.zus_deklaracja2, &p.zus_nrdeklaracji, &p.zus_nrdecyzji});
+        } else {
+            dodaj({&p.dost_nazwa, &p.dost_adres_miejscowosc, &p.dost_adres_ulica, &p.dost_adres_kodp});
+            if (rodzaj == 0)
+                dodaj({&p.tytulem, &p.tytulemcd});
+            else
+                dodaj({&p.my_nazwa, &p.us_typiduzup, &p.us_iduzup, &p.us_rokokresu, &p.us_typokresu, &p.us_nrokresu,
+                       &p.us_symbolformularza, &p.us_identyfikacjazobowiazania});
+        }
+        Pisarz w(linia, najwiecej);
         const auto pole = [&w](QStringView tekst, int szerokosc) { w << przytnij_do(tekst, szerokosc) << u'|'; };
         const auto czyste = [&w, &czysc](QStringView tekst, int szerokosc) {
             czysc.dopisz_przytnij_do(w, tekst, szerokosc);
             w << u'|';
         };
-        const auto data_realizacji = [&] {
-            dopisz_date(w, dataWczytania, false, 10);
+        const auto kwota = [&] {
+            // The amount has no blanks: przytnij_do only cuts it.
+            QChar* const od = w.pozycja();
+            dopisz_kwote(w, p.kwota_money);
+            if (w.pozycja() - od > 13)
+                w.cofnij_do(od + 13);
             w << u'|';
         };
+        const auto data_realizacji = [&] { w << tekst_daty(dataWczytania, false, 10) << u'|'; };
 
         w << (rodzaj == 1 ? u'2' : rodzaj == 2 ? u'3' : u'1') << u'|';
         pole(rachZlec, 26);
         pole(odbDobre ? QStringView(cyfry, 26) : QStringView(), 26);
         if (rodzaj == 1) {
-            wypelnij_zus_us();
-            pole(kwota, 13);
+            kwota();
             data_realizacji();
             czyste(ex.ex_zus_nazwaplatnika, 50);
             pole(ex.ex_zus_nip, 10);
@@ -74,31 +103,25 @@ void TElixirBzwbk::dopisz_linie(QString& linia)
             czyste(p.dost_adres_miejscowosc, 32);
             czyste(p.dost_adres_ulica, 32);
             czyste(p.dost_adres_kodp, 6);
-            pole(kwota, 13);
+            kwota();
             if (rodzaj == 0) {
                 pole(u"1", 1);
                 // The title is trimmed before it is cleaned, and cut after.
                 robocze.resize(0);
-                {
-                    Pisarz t(robocze, 192);
-                    t << p.tytulem << u' ' << p.tytulemcd;
-                }
-                const qsizetype od = w.pozycja();
+                robocze += p.tytulem;
+                robocze += u' ';
+                robocze += p.tytulemcd;
+                QChar* const od = w.pozycja();
                 czysc.dopisz(w, przytnij(robocze));
                 const QStringView tytul = przytnij_do(w.od(od), 140);
-                if (tytul.size() < w.pozycja() - od) {
+                if (tytul.data() != od || tytul.size() < w.pozycja() - od) {
                     // The cut piece moves to the field's start (a cleaned blank may lead).
-                    const qsizetype przesuniecie = tytul.data() - w.od(od).data();
-                    const qsizetype ile = tytul.size();
-                    QChar* d = w.miejsce(0) - (w.pozycja() - od);
-                    for (qsizetype i = 0; i < ile; ++i)
-                        d[i] = d[i + przesuniecie];
-                    w.cofnij_do(od + ile);
+                    std::copy(tytul.begin(), tytul.end(), od);
+                    w.cofnij_do(od + tytul.size());
                 }
                 w << u'|';
                 data_realizacji();
             } else {
-                wypelnij_zus_us();
                 data_realizacji();
                 czyste(ex.ex_us_nazwaplatnika, 50);
                 czyste(ex.ex_us_typidentyfikatorauzup, 1);

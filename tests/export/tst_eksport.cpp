@@ -12,6 +12,7 @@
 #include "export/warianty.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <utility>
@@ -58,6 +59,85 @@ TProfilExp profil(const QString& katalog, int format = 0, int kodowanie = 0)
     return prof;
 }
 
+// A mixed set as an office exports it: every transfer kind, split payments, accounts typed
+// every way (grouped, too short, too long, foreign, blank), names and titles of every length
+// with Polish letters, characters outside the code pages and the characters that clash with
+// the layouts' separators, amounts that round, dates of other lengths and none.
+QList<TPrzelew> zestaw_biurowy()
+{
+    const QStringList konta{QStringLiteral("60102010260000042270201111"), QStringLiteral("PL60 1020 1026 0000 0422 7020 1111"),
+                            QStringLiteral("17 1140 2004 4000 3602 1234 5678"), QStringLiteral("83101010230000261395100000"),
+                            QStringLiteral("12345678901234567890123456"), QStringLiteral("123"), QString(),
+                            QStringLiteral("601020102600000422702011110"), QStringLiteral("DE89 3704 0044 0532 0130 00"),
+                            QStringLiteral("   ")};
+    const QStringList nazwy{QStringLiteral("Jan Kowalski"), QStringLiteral("Przedsiębiorstwo Handlowo-Usługowe \"Żółw\" Sp. z o.o."),
+                            QStringLiteral("  ŁĄKA, Ćma | Ślęża  "), QStringLiteral("Firma\r\nz podziałem wiersza"),
+                            QStringLiteral("Spółdzielnia Mieszkaniowa Lokatorsko-Własnościowa \"Przyszłość\" w Częstochowie oddział 2"),
+                            QStringLiteral("中文 😀 Café"), QString()};
+    const QStringList ulice{QStringLiteral("ul. Długa 5"), QString(), QStringLiteral("Aleja Marszałka Józefa Piłsudskiego 123/45"),
+                            QStringLiteral("Polna 1, lok. \"B\" | tył")};
+    const QStringList kody{QStringLiteral("00-950"), QString(), QStringLiteral("30-001 ")};
+    const QStringList miasta{QStringLiteral("Łódź"), QStringLiteral("Kraków"), QString(), QStringLiteral("Bielsko-Biała")};
+    const QStringList tytuly{QStringLiteral("Faktura 1/2017"), QString(35, u'T'), QStringLiteral("Zapłata za fakturę VAT nr FV/123/2017, \"towar\" | usługa"),
+                             QString(139, u'x'), QString(150, u'ż'), QStringLiteral("  wpłata\r\n  ")};
+    const QStringList dalej{QString(), QStringLiteral("za styczeń"), QStringLiteral("część druga tytułu, która jest dość długa i nie zmieści się cała")};
+    const qint64 kwoty[] = {12345000, 50, 150, 1, 0, 999999999999, 214748364800, 10000, 15000000, -12345600, 123456789};
+    const QDate daty[] = {QDate(2017, 3, 1), QDate(2016, 12, 31), QDate(2019, 7, 15), QDate(999, 5, 6), QDate()};
+
+    QList<TPrzelew> lista;
+    for (int i = 0; i < 160; ++i) {
+        TPrzelew p;
+        // Mostly bank transfers, as in an office; the rest ZUS, tax, ZUS from 2018.
+        const int k = i % 10;
+        p.rodzaj_przelewu = k < 6 ? 0 : k == 6 ? 1 : k == 7 ? 2 : k == 8 ? 3 : 0;
+        const QDate d = daty[(i / 3) % 5];
+        p.data = d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+        p.kwota_money = Money::fromRaw(kwoty[(i * 7) % 11]);
+        p.my_nazwa = nazwy.at((i / 5) % nazwy.size());
+        p.my_konto = konta.at(i % 23 < 18 ? 0 : (i / 7) % konta.size());
+        p.my_adres_ulica = ulice.at((i / 2) % ulice.size());
+        p.my_adres_kodp = kody.at(i % kody.size());
+        p.my_adres_miejscowosc = miasta.at((i / 3) % miasta.size());
+        p.dost_nazwa = nazwy.at((i * 3) % nazwy.size()) + QString::number(i);
+        p.dost_konto = konta.at(i % 4 ? (i * 5) % 4 : (i / 4) % konta.size());
+        p.dost_adres_ulica = ulice.at((i * 3) % ulice.size());
+        p.dost_adres_kodp = kody.at((i / 4) % kody.size());
+        p.dost_adres_miejscowosc = miasta.at(i % miasta.size());
+        p.tytulem = tytuly.at(i % tytuly.size());
+        p.tytulemcd = dalej.at((i / 6) % dalej.size());
+        if (k == 9) {
+            p.mpp = 1;
+            p.mpp_kwota_vat = Money::fromRaw(2308000 + i);
+            p.mpp_nip = QStringLiteral("123-456-32-18");
+            p.mpp_nr_faktury = QStringLiteral("FV %1/2017").arg(i);
+        }
+        if (p.rodzaj_przelewu == 1 || p.rodzaj_przelewu == 3) {
+            p.zus_nipplatnik = i % 3 ? QStringLiteral("123-456-32-18") : QStringLiteral(" 1234563218999 ");
+            p.zus_iduzup = QStringList{"P", "R", "", "1"}.at(i % 4);
+            p.zus_numeriduzup = QStringLiteral(" 80010112345 ");
+            p.zus_typwplaty = QStringList{"S", "D", " E ", "A|", "M"}.at((i / 2) % 5);
+            p.zus_deklaracja1 = i % 4 ? QStringLiteral("2017") : QStringLiteral(" 201");
+            p.zus_deklaracja2 = QStringLiteral("02");
+            p.zus_nrdeklaracji = i % 5 ? QStringLiteral("01") : QStringLiteral(" 4 ");
+            p.zus_nrdecyzji = i % 2 ? QString() : QStringLiteral("DEC/2017/000123456789");
+        } else if (p.rodzaj_przelewu == 2) {
+            p.us_typiduzup = QStringList{"N", "n", "P", " R ", ""}.at(i % 5);
+            p.us_iduzup = i % 3 ? QStringLiteral("123-456-32-18") : QStringLiteral("ABC 1234567890123456");
+            p.us_rokokresu = QStringLiteral("17");
+            p.us_typokresu = i % 2 ? QStringLiteral("M") : QStringLiteral("K ");
+            p.us_nrokresu = QStringLiteral("0203");
+            p.us_symbolformularza = i % 4 ? QStringLiteral("VAT7") : QStringLiteral("PIT-4R, CIT");
+            p.us_identyfikacjazobowiazania = i % 2 ? QStringLiteral("VAT za luty | marzec") : QString(50, u'ś');
+        }
+        if (i % 11 == 0) {
+            p.wl_stan = 2;
+            p.wl_opis = QStringLiteral("nie ma na liście (lista z dnia 2017-01-05)");
+        }
+        lista << p;
+    }
+    return lista;
+}
+
 QList<QByteArray> linie(const QByteArray& plik)
 {
     QList<QByteArray> l = plik.split('\n');
@@ -91,6 +171,8 @@ private slots:
     void podzielonaPlatnosc();
     void bialaLista_data();
     void bialaLista();
+    void plikiWzorcowe_data();
+    void plikiWzorcowe();
 };
 
 void TestEksport::nazwyPlikow_data()
@@ -562,6 +644,68 @@ void TestEksport::bialaLista()
     QCOMPARE(w.komunikaty.mid(0, oczekiwane.size()), oczekiwane);
     QVERIFY(!w.komunikaty.mid(oczekiwane.size()).join(u'\n').contains(QStringLiteral("białą listą")));
     QCOMPARE(linie(czytaj(w.pliki.first())).size(), lista.size());
+}
+
+void TestEksport::plikiWzorcowe_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("kodowanie");
+    QTest::addColumn<int>("rodzajDaty");
+    QTest::addColumn<QString>("jaknazwacd");
+    QTest::addColumn<QString>("maks");
+    QTest::addColumn<QString>("nazwa"); // of the expected files in data/
+    QTest::newRow("PKO BP") << 0 << 0 << int(WyborDaty::UstawDate) << "0" << "0" << "pkobp";
+    QTest::newRow("PKO BP, own dates, in parts") << 0 << 3 << int(WyborDaty::DataWystawienia) << "1" << "70" << "pkobp_czesci";
+    QTest::newRow("Bank Śląski") << 1 << 2 << int(WyborDaty::UstawDate) << "1" << "0" << "slaski";
+    QTest::newRow("Bank Śląski, own dates") << 1 << 0 << int(WyborDaty::DataWystawienia) << "0" << "0" << "slaski_daty";
+    QTest::newRow("BZ WBK") << 2 << 1 << int(WyborDaty::UstawDate) << "0" << "0" << "bzwbk";
+    QTest::newRow("BZ WBK, own dates, in parts") << 2 << 0 << int(WyborDaty::DataWystawienia) << "1" << "60" << "bzwbk_czesci";
+    QTest::newRow("mBank") << 3 << 1 << int(WyborDaty::UstawDate) << "1" << "0" << "mbank";
+    QTest::newRow("mBank, own dates") << 3 << 3 << int(WyborDaty::DataWystawienia) << "0" << "0" << "mbank_daty";
+}
+
+// The files and the messages of every layout over a mixed set, byte for byte as the export
+// wrote them when the expected files were made (BLANKOR_ZAPISZ_WZORCE=1 makes them again, on
+// purpose only).
+void TestEksport::plikiWzorcowe()
+{
+    QFETCH(int, format);
+    QFETCH(int, kodowanie);
+    QFETCH(int, rodzajDaty);
+    QFETCH(QString, jaknazwacd);
+    QFETCH(QString, maks);
+    QFETCH(QString, nazwa);
+    TestProgramFolder dir;
+    const ProgramFolder folder(dir.root());
+    QVERIFY(zapisz_ini(folder, QStringLiteral("ust_przelew.ini"), QStringLiteral("opcje_wydrukow"),
+                       QStringLiteral("jaknazwacd"), jaknazwacd));
+    TProfilExp prof = profil(dir.path("tmp/"), format, kodowanie);
+    prof.prof_maks_w_pliku = maks;
+    const WynikEksportu w = wykonaj_eksport(zestaw_biurowy(), prof, WyborDaty{rodzajDaty, QDate(2017, 3, 15)}, folder,
+                                            dir.path("tmp/") + nazwa + QStringLiteral(".txt"));
+    QVERIFY2(w.ok, qPrintable(w.blad));
+    const QString wzorce = QStringLiteral(BLANKOR_TEST_DATA_DIR "/eksport/");
+    QStringList pliki{nazwa + QStringLiteral(".komunikaty.txt")};
+    zapisz(dir.path("tmp/") + pliki.first(), w.komunikaty.join(u'\n').toUtf8());
+    for (const QString& p : w.pliki)
+        pliki << QFileInfo(p).fileName();
+    if (qEnvironmentVariableIsSet("BLANKOR_ZAPISZ_WZORCE")) {
+        QDir().mkpath(wzorce);
+        for (const QString& p : pliki)
+            zapisz(wzorce + p, czytaj(dir.path("tmp/") + p));
+        QSKIP("expected files written");
+    }
+    QCOMPARE(QDir(dir.path("tmp")).entryList(QDir::Files).size(), pliki.size());
+    for (const QString& p : pliki) {
+        const QList<QByteArray> jest = linie(czytaj(dir.path("tmp/") + p));
+        const QList<QByteArray> ma = linie(czytaj(wzorce + p));
+        // Line by line first, for a readable failure.
+        for (qsizetype i = 0; i < qMin(jest.size(), ma.size()); ++i)
+            QVERIFY2(jest.at(i) == ma.at(i), qPrintable(QStringLiteral("%1, line %2:\n%3\n%4")
+                                                           .arg(p).arg(i + 1)
+                                                           .arg(QString::fromLatin1(jest.at(i)), QString::fromLatin1(ma.at(i)))));
+        QCOMPARE(czytaj(dir.path("tmp/") + p), czytaj(wzorce + p));
+    }
 }
 
 BLANKOR_TEST_MAIN(TestEksport)
