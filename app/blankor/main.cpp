@@ -1,6 +1,7 @@
 // Blankor: payment orders for small businesses. The program takes no arguments; --folder <dir>
 // points it at another program folder, for tests and benchmarks only.
 #include "domain/programfolder.h"
+#include "domain/tlumaczeniaqt.h"
 #include "shell/startup.h"
 #include "store/connection.h"
 #include "ui/messageservice.h"
@@ -16,6 +17,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    wczytaj_tlumaczenia_qt(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ikony/blankor.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("blankor"));
 

@@ -2,6 +2,7 @@
 // no arguments and keeps no settings of its own; everything it works with lies around Blankor's
 // program folder, found by Blankor's own rule.
 #include "domain/programfolder.h"
+#include "domain/tlumaczeniaqt.h"
 #include "migrator/kreator.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    wczytaj_tlumaczenia_qt(app);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ikony/migralon.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("migralon"));
