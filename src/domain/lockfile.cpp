@@ -19,30 +19,44 @@ namespace {
 
 enum class EntryState { Live, Stale, Unknown };
 
-// Start time of a process in clock ticks since boot (Linux); 0 when it cannot be read.
-// A pid reused after a reboot or a wrap-around gives a different start time.
-qint64 processStartTicks(qint64 pid)
+// The fields of /proc/<pid>/stat after the command name (the state first); none when it
+// cannot be read (Linux only).
+QList<QByteArray> procStat([[maybe_unused]] qint64 pid)
 {
 #if defined(Q_OS_LINUX)
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
-        return 0;
+        return {};
     const QByteArray stat = f.readAll();
     // The command name in parentheses may hold blanks; the fields after it are plain.
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
-        return 0;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        return {};
+    return stat.mid(close + 2).split(' ');
+#else
+    return {};
+#endif
+}
+
+// Start time of a process in clock ticks since boot (Linux); 0 when it cannot be read.
+// A pid reused after a reboot or a wrap-around gives a different start time.
+qint64 processStartTicks(qint64 pid)
+{
+    const QList<QByteArray> fields = procStat(pid);
     // Field 22 of the whole line is the 20th after the name (state is the 1st).
     if (fields.size() < 20)
         return 0;
     bool ok = false;
     const qint64 ticks = fields.at(19).toLongLong(&ok);
     return ok ? ticks : 0;
-#else
-    Q_UNUSED(pid);
-    return 0;
-#endif
+}
+
+// A process that has exited but whose parent has not collected it yet (a zombie) still has
+// its pid: it holds nothing any more.
+bool processExited(qint64 pid)
+{
+    const QList<QByteArray> fields = procStat(pid);
+    return !fields.isEmpty() && (fields.at(0) == "Z" || fields.at(0) == "X");
 }
 
 bool processRuns(qint64 pid)
@@ -77,7 +91,7 @@ EntryState entryState(const QString& line)
         return EntryState::Unknown;
     if (parts.at(2) != QSysInfo::machineHostName())
         return EntryState::Live;
-    if (!processRuns(pid))
+    if (!processRuns(pid) || processExited(pid))
         return EntryState::Stale;
     if (start != 0) {
         const qint64 now = processStartTicks(pid);

@@ -6,6 +6,11 @@
 #include <QProcess>
 #include <QSysInfo>
 
+#if defined(Q_OS_LINUX)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The pid of a process that has already ended.
@@ -100,6 +105,33 @@ private slots:
             writeLines(lock(), lines);
         QCOMPARE(LockFile::state(db()), state);
     }
+
+#if defined(Q_OS_LINUX)
+    // A program killed while its parent does not collect it stays a zombie for a while; its
+    // lock does not keep the migration from running.
+    void exitedButNotCollectedIsStale()
+    {
+        int kanal[2];
+        QCOMPARE(::pipe(kanal), 0);
+        const pid_t dziecko = ::fork();
+        QVERIFY(dziecko >= 0);
+        if (dziecko == 0) {
+            const QByteArray wpis = LockFile::ownEntry().toUtf8();
+            [[maybe_unused]] const auto n = ::write(kanal[1], wpis.constData(), size_t(wpis.size()));
+            ::_exit(0);
+        }
+        ::close(kanal[1]);
+        char bufor[256];
+        const auto n = ::read(kanal[0], bufor, sizeof bufor);
+        ::close(kanal[0]);
+        QVERIFY(n > 0);
+        // Not collected yet: its pid and start time are still there.
+        writeLines(lock(), {QString::fromUtf8(bufor, int(n))});
+        QTRY_COMPARE(LockFile::state(db()), LockFile::State::Stale);
+        int status = 0;
+        ::waitpid(dziecko, &status, 0);
+    }
+#endif
 
     void staleLockIsReplaced()
     {
