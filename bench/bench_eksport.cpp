@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
 
     std::vector<double> eksport, baseline;
     bool ok = true;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 11; ++i) {
         eksport.push_back(bench::timeMs([&] { ok = wykonaj_eksport(przelewy, prof, wybor, folder).ok && ok; }, 1));
         baseline.push_back(bench::timeMs(petla, 1));
     }

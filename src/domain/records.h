@@ -24,32 +24,39 @@ struct TPrzelew {
     int nr_id = 0;
     int id_kontrah = 0;
     int id_my = 0;
+    // What every line of an export and every print asks first, beside the names and accounts
+    // that follow (a long run reads thousands of records in turn).
+    int rodzaj_przelewu = 0;
+    int mpp = 0; // split payment: see mpp_kwota_vat below
+    // The VAT white list's answer when the transfer was saved: 0 not asked, 1 on the list, 2 not
+    // on it, 3 no data; what it rested on (wl_opis) and the request id are below.
+    int wl_stan = 0;
     QString my_nazwa;
-    QString my_adres;
     QString my_konto;
-    QString my_skrot;
     QString dost_nazwa;
-    QString dost_adres;
     QString dost_konto;
-    QString dost_skrot;
-    QString uwagi_tekst;
     QString dost_adres_ulica;
     QString dost_adres_kodp;
     QString dost_adres_miejscowosc;
     QString my_adres_ulica;
     QString my_adres_kodp;
     QString my_adres_miejscowosc;
-    int rozliczony = 0;
-    Money kwota_rozliczenia;
+    Money kwota_money;
     QDateTime data = QDateTime::currentDateTime();
     QString tytulem;
+    QString tytulemcd;
+    QString my_adres;
+    QString my_skrot;
+    QString dost_adres;
+    QString dost_skrot;
+    QString uwagi_tekst;
+    int rozliczony = 0;
+    Money kwota_rozliczenia;
     QString kwota;
-    Money kwota_money;
     QString uwagi;
     int p_w = 0;
     QDateTime data1;
     int bufor = 0;
-    QString tytulemcd;
     QString dost_lk;
     QString dost_bank;
     QString my_lk;
@@ -74,16 +81,12 @@ struct TPrzelew {
     QString zus_nrdecyzji;
     QString zus_numeriduzup;
     int zus_cel = 0;
-    int rodzaj_przelewu = 0;
-    // Split payment: the title then carries the VAT amount, the seller's NIP and the invoice.
-    int mpp = 0;
+    // Split payment (mpp): the title then carries the VAT amount, the seller's NIP and the invoice.
     Money mpp_kwota_vat;
     QString mpp_nip;
     QString mpp_nr_faktury;
-    // The VAT white list's answer when the transfer was saved: 0 not asked, 1 on the list, 2 not
-    // on it, 3 no data; what it rested on (list date or the online service); the service's
-    // request id, the proof a business keeps.
-    int wl_stan = 0;
+    // The white list's answer (wl_stan): what it rested on (list date or the online service); the
+    // service's request id, the proof a business keeps.
     QString wl_opis;
     QString wl_request_id;
     // Print-only from here to drukuj_date.
