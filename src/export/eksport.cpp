@@ -108,20 +108,16 @@ inline void zapowiedz_adres([[maybe_unused]] const void* a)
 #endif
 }
 
-// The first character of a text is read, the rest of it asked for: a request alone may be
-// dropped, a read never is.
+// Every cache line of a text asked for; only asked, not read: a read here would hold the
+// processor up until it arrived, which is what asking ahead is for.
 void zapowiedz_tekst(const QString& s)
 {
     const char16_t* z = QStringView(s).utf16();
     if (s.isEmpty())
         return;
-#if defined(__GNUC__)
-    const char16_t c = *z;
-    asm volatile("" ::"r"(c));
-#endif
     const auto a = reinterpret_cast<quintptr>(z);
     const quintptr koniec = a + quintptr(s.size()) * sizeof(QChar);
-    for (quintptr l = (a & ~quintptr(63)) + 64; l < koniec; l += 64)
+    for (quintptr l = a & ~quintptr(63); l < koniec; l += 64)
         zapowiedz_adres(reinterpret_cast<const void*>(l));
 }
 
