@@ -19,12 +19,6 @@
 
 namespace {
 
-double mediana(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 QByteArray czytaj(const QString& sciezka)
 {
     QFile f(sciezka);
@@ -90,7 +84,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "export failed\n");
         return 1;
     }
-    bench::reportWithBaseline("eksport_elixir_100k", mediana(eksport), mediana(baseline), "ms");
+    bench::reportWithBaseline("eksport_elixir_100k", bench::median(eksport), bench::median(baseline), "ms");
     bench::report("eksport_peak_memory", bench::peakMemoryMb(), "MB");
     return 0;
 }

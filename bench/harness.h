@@ -15,6 +15,12 @@
 
 namespace bench {
 
+inline double median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t.empty() ? 0 : t[t.size() / 2];
+}
+
 // Median of `runs` timings of fn, in milliseconds.
 inline double timeMs(const std::function<void()>& fn, int runs = 5)
 {
@@ -25,8 +31,7 @@ inline double timeMs(const std::function<void()>& fn, int runs = 5)
         fn();
         t.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return median(std::move(t));
 }
 
 inline void report(const char* name, double value, const char* unit)

@@ -260,12 +260,8 @@ public:
     QStringList komunikaty() const
     {
         QStringList wynik;
-        for (const QString& k : m_writer->komunikaty()) {
-            if (k.contains(u'\n'))
-                wynik << k.split(u'\n');
-            else
-                wynik << k;
-        }
+        for (const QString& k : m_writer->komunikaty())
+            wynik << k.split(u'\n');
         return wynik;
     }
 

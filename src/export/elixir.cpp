@@ -191,11 +191,6 @@ bool TElixirClass::cyfry_konta(QStringView konto, char16_t (&cyfry)[26])
     return true;
 }
 
-QString TElixirClass::kwota_tekst() const
-{
-    return przelew().kwota_money.toString(2, przecinek);
-}
-
 void TElixirClass::dopisz_kwote(Pioro& w, Money kwota) const
 {
     // Money::toString(2, przecinek) digit for digit: whole grosze after its rounding.
@@ -209,17 +204,8 @@ void TElixirClass::dopisz_kwote(Pioro& w, Money kwota) const
 
 QString TElixirClass::komunikat(const TPrzelew& p, const QString& koncowka) const
 {
-    // One string made to measure: a run may warn about thousands of lines.
-    constexpr QStringView Dla = u"Przelew dla: ";
-    constexpr QStringView Na = u" na kwotę: ";
-    QString s;
-    {
-        Pisarz w(s, Dla.size() + p.dost_nazwa.size() + Na.size() + 24 + koncowka.size());
-        w << Dla << p.dost_nazwa << Na;
-        dopisz_kwote(w, p.kwota_money);
-        w << koncowka;
-    }
-    return s;
+    return QStringLiteral("Przelew dla: ") + p.dost_nazwa + QStringLiteral(" na kwotę: ")
+           + p.kwota_money.toString(2, przecinek) + koncowka;
 }
 
 void TElixirClass::dodaj_komunikat(const QString& koncowka)

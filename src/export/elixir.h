@@ -139,13 +139,11 @@ protected:
     const elixir::pola::Czyszczenie& czyszczenie(bool kawalek);
     // Text of a field: the characters that clash with this layout become blanks.
     QString czysty(const QString& text) const;
-    // The amount with two decimals and the user's decimal separator.
-    QString kwota_tekst() const;
     // The payment date of the profile's date mode; invalid (an empty field) for other modes.
     QDate data_platnosci() const;
     // A date as "yyyyMMdd" or "dd-MM-yyyy", at most `szerokosc` characters; empty when invalid.
     QStringView tekst_daty(QDate data, bool odRoku, int szerokosc);
-    // The amount as kwota_tekst() gives it, without a string.
+    // The amount as Money::toString(2, przecinek) gives it, without a string.
     void dopisz_kwote(elixir::pola::Pioro& w, Money kwota) const;
     // The ZUS and tax fields of the working record.
     void wypelnij_zus_us();

@@ -126,22 +126,6 @@ StatementCache::Loan TGlAdoDs_mod::lend(const QString& sql)
     return m_cn.statements().lend(sql, mayEvict, [this] { return m_cn.get_glCn(); });
 }
 
-QString TGlAdoDs_mod::transactionStatement(bool begin, int depth)
-{
-    const engine::Kind kind = engineKind();
-    if (kind != m_statementsKind) {
-        m_statementsKind = kind;
-        m_beginStatements.clear();
-        m_commitStatements.clear();
-    }
-    QStringList& made = begin ? m_beginStatements : m_commitStatements;
-    while (made.size() <= depth) {
-        const int d = int(made.size());
-        made.append(begin ? engine::beginStatement(kind, d) : engine::commitStatement(kind, d));
-    }
-    return made.at(depth);
-}
-
 bool TGlAdoDs_mod::runTransactionStatement(const QString& sql, bool quiet)
 {
     QString error;
@@ -316,7 +300,7 @@ Transaction::Transaction(TGlAdoDs_mod& ds)
 {
     if (!m_ds.m_cn.jest_polaczenie())
         return;
-    if (m_ds.runTransactionStatement(m_ds.transactionStatement(true, m_depth), false)) {
+    if (m_ds.runTransactionStatement(engine::beginStatement(m_ds.engineKind(), m_depth), false)) {
         m_active = true;
         ++m_ds.m_transactionDepth;
     }
@@ -331,7 +315,7 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    if (!m_ds.runTransactionStatement(m_ds.transactionStatement(false, m_depth), false)) {
+    if (!m_ds.runTransactionStatement(engine::commitStatement(m_ds.engineKind(), m_depth), false)) {
         rollback();
         return false;
     }

@@ -16,7 +16,6 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
-#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -95,8 +94,6 @@ public:
 private:
     friend class Transaction;
     StatementCache::Loan lend(const QString& sql);
-    // The statement that begins (`begin`) or commits a transaction of that depth, made once.
-    QString transactionStatement(bool begin, int depth);
     // A transaction statement: kept prepared on the file engine; run as it stands on the server,
     // which takes BEGIN, SAVEPOINT and the like only so. Reported unless `quiet`.
     bool runTransactionStatement(const QString& sql, bool quiet);
@@ -113,9 +110,6 @@ private:
     int m_transactionDepth = 0;
     qint64 m_nowSecond = -1;
     QDateTime m_now;
-    engine::Kind m_statementsKind = engine::Kind::SQLite;
-    QStringList m_beginStatements;
-    QStringList m_commitStatements;
 };
 
 // Runs what follows atomically: key allocation and the default switches. Rolled back unless

@@ -199,7 +199,7 @@ bool digits(QStringView s, qsizetype from, qsizetype count, int* value)
 }
 
 // 'yyyy-MM-dd' at the start of `s`; an invalid date for anything else.
-QDate storedDate(QStringView s)
+QDate parseStoredDate(QStringView s)
 {
     int y = 0, m = 0, d = 0;
     if (s.size() < 10 || s[4] != u'-' || s[7] != u'-' || !digits(s, 0, 4, &y) || !digits(s, 5, 2, &m)
@@ -209,7 +209,7 @@ QDate storedDate(QStringView s)
 }
 
 // 'HH:mm:ss' at `from` of `s`; an invalid time for anything else.
-QTime storedTime(QStringView s, qsizetype from)
+QTime parseStoredTime(QStringView s, qsizetype from)
 {
     int h = 0, m = 0, sec = 0;
     if (s.size() < from + 8 || s[from + 2] != u':' || s[from + 5] != u':' || !digits(s, from, 2, &h)
@@ -513,7 +513,7 @@ QDate dateFromEngine(const QVariant& value)
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
     const QString s = value.toString();
-    const QDate d = storedDate(s);
+    const QDate d = parseStoredDate(s);
     if (d.isValid())
         return d;
     return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
@@ -533,8 +533,8 @@ QDateTime dateTimeFromEngine(const QVariant& value)
     if (s.size() <= 10)
         return QDateTime(dateFromEngine(value), QTime(0, 0));
     // As stored: 'yyyy-MM-dd HH:mm:ss' (a 'T' between them taken too).
-    const QDate d = storedDate(s);
-    const QTime time = storedTime(s, 11);
+    const QDate d = parseStoredDate(s);
+    const QTime time = parseStoredTime(s, 11);
     if (d.isValid() && time.isValid())
         return QDateTime(d, time);
     QString t = s.left(19);
