@@ -260,8 +260,13 @@ public:
     QStringList komunikaty() const
     {
         QStringList wynik;
-        for (const QString& k : m_writer->komunikaty())
-            wynik << k.split(u'\n');
+        // Most have no line break: kept as they are, not split into copies.
+        for (const QString& k : m_writer->komunikaty()) {
+            if (k.contains(u'\n'))
+                wynik << k.split(u'\n');
+            else
+                wynik << k;
+        }
         return wynik;
     }
 

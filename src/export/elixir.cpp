@@ -204,8 +204,17 @@ void TElixirClass::dopisz_kwote(Pioro& w, Money kwota) const
 
 QString TElixirClass::komunikat(const TPrzelew& p, const QString& koncowka) const
 {
-    return QStringLiteral("Przelew dla: ") + p.dost_nazwa + QStringLiteral(" na kwotę: ")
-           + p.kwota_money.toString(2, przecinek) + koncowka;
+    // One string made to measure: a run may warn about thousands of lines.
+    constexpr QStringView Dla = u"Przelew dla: ";
+    constexpr QStringView Na = u" na kwotę: ";
+    QString s;
+    {
+        Pisarz w(s, Dla.size() + p.dost_nazwa.size() + Na.size() + 24 + koncowka.size());
+        w << Dla << p.dost_nazwa << Na;
+        dopisz_kwote(w, p.kwota_money);
+        w << koncowka;
+    }
+    return s;
 }
 
 void TElixirClass::dodaj_komunikat(const QString& koncowka)
