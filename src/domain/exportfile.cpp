@@ -1,8 +1,12 @@
 #include "exportfile.h"
 
+#include "bladpliku.h"
+
 #include <QHash>
 #include <QSaveFile>
 #include <QStringEncoder>
+
+#include <cerrno>
 
 namespace {
 // The single-byte encoders give 0x1A for a character outside the set; banks expect "?".
@@ -71,10 +75,19 @@ bool zapisz_liste_do_pliku(const QStringList& linie, const QString& sciezka, int
 {
     const QByteArray bytes = koduj_liste(linie, tryb);
     QSaveFile plik(sciezka);
-    const bool ok = plik.open(QIODevice::WriteOnly) && plik.write(bytes) == bytes.size() && plik.commit();
+    // Unbuffered, so a full disk shows at the write, while errno and the half-written file
+    // still tell why.
+    errno = 0;
+    bool ok = plik.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && plik.write(bytes) == bytes.size();
+    int errnum = errno;
+    if (ok) {
+        errno = 0;
+        ok = plik.commit();
+        errnum = errno;
+    }
     if (!ok) {
         if (blad)
-            *blad = QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString());
+            *blad = QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, przyczyna_bledu_zapisu(plik, errnum));
         plik.cancelWriting();
     }
     return ok;

@@ -1,6 +1,7 @@
 #include "eksport.h"
 
 #include "bialalista/ocena.h"
+#include "domain/bladpliku.h"
 #include "domain/exportfile.h"
 #include "domain/inifile.h"
 #include "domain/nrb.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QSaveFile>
+
+#include <cerrno>
 
 #include <iterator>
 #include <memory>
@@ -454,8 +457,9 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
         if (wynik.blad.isEmpty()) {
             bajty.resize(0);
             koder.dopisz(bajty, tekst);
+            errno = 0;
             if (pliki.back()->write(bajty) != bajty.size())
-                porzuc(sciezki.at(c), pliki.back()->errorString());
+                porzuc(sciezki.at(c), przyczyna_bledu_zapisu(*pliki.back(), errno));
         }
         tekst.resize(0);
     };
@@ -470,8 +474,9 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
     for (int c = 0; c < czesci; ++c) {
         if (wynik.blad.isEmpty()) {
             pliki.push_back(std::make_unique<QSaveFile>(sciezki.at(c)));
+            errno = 0;
             if (!pliki.back()->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                porzuc(sciezki.at(c), pliki.back()->errorString());
+                porzuc(sciezki.at(c), przyczyna_bledu_zapisu(*pliki.back(), errno));
         }
         if (!naglowek.isEmpty()) {
             tekst += naglowek;
@@ -503,8 +508,9 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
     if (!wynik.blad.isEmpty())
         return wynik;
     for (std::size_t c = 0; c < pliki.size(); ++c) {
+        errno = 0;
         if (!pliki[c]->commit()) {
-            wynik.blad = nie_mozna(sciezki.at(int(c)), pliki[c]->errorString());
+            wynik.blad = nie_mozna(sciezki.at(int(c)), przyczyna_bledu_zapisu(*pliki[c], errno));
             for (std::size_t r = c + 1; r < pliki.size(); ++r)
                 pliki[r]->cancelWriting();
             return wynik;

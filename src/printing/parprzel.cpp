@@ -89,7 +89,7 @@ std::optional<Przelaczniki> przelaczniki(const TUstPrzelew& u, QString* error)
     const auto pionowe = liczba_calkowita(opcje, QStringLiteral("pionowe_napisy"), u.pionowe_napisy, error);
     if (!pionowe)
         return std::nullopt;
-    const auto rozmiar = liczba_calkowita(QStringLiteral("font"), QStringLiteral("font_size"), u.font_size, error);
+    const auto rozmiar = rozmiar_czcionki(u.font_size, error);
     if (!rozmiar)
         return std::nullopt;
     return Przelaczniki{liczba_lub(u.zamieniajwielkie, 1), *zus, *podatki, *pionowe, *rozmiar,

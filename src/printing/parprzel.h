@@ -93,7 +93,8 @@ void zeruj_parametry(TParPrzel& par);
 // colours from the settings. parametrDrukujWKratkach, parametrWydrukNadruk,
 // parametrDrukujPodpisy and tekstPionowyPrawaStrona keep the caller's values.
 // False, with the message naming the setting in *error and par unchanged, when
-// zus_napis_zus, us_napis_podatki, pionowe_napisy or font_size is not a whole number.
+// zus_napis_zus, us_napis_podatki, pionowe_napisy or font_size is not a whole number, or the
+// font size is not one a form can hold.
 bool ustaw_parametry_bankowe(int schemat, TParPrzel& par, double T, double L, const TUstPrzelew& ust,
                              QString* error = nullptr);
 // The ZUS and tax layout; the same settings plus the two lettering colours.

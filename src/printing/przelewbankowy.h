@@ -86,8 +86,8 @@ void rysuj_grube_ramki(Canvas& canvas, const TParPrzel& par);
 void napis_pionowy(Canvas& canvas, const TParPrzel& par, double x, double y, const QString& tekst);
 
 // A form's margin pair from the settings: <forma>_wydruk_top/left on blank paper,
-// <forma>_nadruk_top/left on overprints. A value that is not a number: nullopt and the
-// message naming the setting in *error.
+// <forma>_nadruk_top/left on overprints. A value that is not a number or moves the form off
+// the page: nullopt and the message naming the setting in *error.
 struct MarginesyFormularza {
     double T;
     double L;
@@ -97,7 +97,8 @@ std::optional<MarginesyFormularza> marginesy_formularza(const QString& forma, co
 
 // The bank layout of copy k at the margins (T, L): its colour set, place and label, the cell
 // mode of kratki, blank paper or overprint, the stamp caption of the blank form. False, with
-// the message in *error, when a switch or the font size is not a number.
+// the message in *error, when a switch or the font size is not a number (or the font size is
+// one no form can hold).
 bool uklad_kopii_bankowej(TParPrzel& par, const KopiaPrzelewu& k, double T, double L, bool naFormularzu,
                           const TUstPrzelew& ust, QString* error = nullptr);
 
@@ -106,8 +107,8 @@ bool uklad_kopii_bankowej(TParPrzel& par, const KopiaPrzelewu& k, double T, doub
 // when the settings ask for it and the transfer has one. przesuniecie is the serial top offset
 // (0 for the first transfer of a page, OdstepSeryjnyBankowy for the second); the other choices
 // ignore it.
-// A margin, switch or font size that is not a number: false, the message naming the setting
-// in *error, and nothing drawn.
+// A margin, switch or font size that is not a number or out of range: false, the message
+// naming the setting in *error, and nothing drawn.
 bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstPrzelew& ust,
                             UkladPrzelewuBankowego uklad, double przesuniecie = 0, QString* error = nullptr);
 

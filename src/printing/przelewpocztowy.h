@@ -39,7 +39,8 @@ void drukuj_dane_potwierdzenia(Canvas& canvas, const TPrzelew& przelew, const TP
 // typeface and colours of ust and the cell mode of its kratki setting. przesuniecie is the
 // serial top offset (0 for the first transfer of a page, OdstepSeryjnyPocztowy for the second);
 // the other choices ignore it. A margin, pocztiloscznakow, switch or font size that is not a
-// number: false, the message naming the setting in *error, and nothing drawn.
+// number (or a margin or font size out of range): false, the message naming the setting in
+// *error, and nothing drawn.
 bool drukuj_przelew_pocztowy(Canvas& canvas, const TPrzelew& przelew, const TUstPrzelew& ust,
                              UkladPrzelewuPocztowego uklad, double przesuniecie = 0, QString* error = nullptr);
 

@@ -455,7 +455,8 @@ bool drukuj_przelew_zus(Canvas& canvas, const TPrzelew& przelew, const TUstPrzel
                              naFormularzu ? ust.zus_nadruk_left : ust.zus_wydruk_left, naFormularzu, error);
     if (!m)
         return false;
-    // A font size that is not a number gives 13 points here instead of stopping the print.
+    // A font size that is not a number gives 13 points here instead of stopping the print;
+    // a number the form cannot hold is refused like on the other forms.
     const TUstPrzelew* u = &ust;
     TUstPrzelew zPoprawionymRozmiarem;
     if (!liczba_calkowita(QStringLiteral("font"), QStringLiteral("font_size"), ust.font_size)) {

@@ -42,8 +42,9 @@ void drukuj_dane_zus(Canvas& canvas, const TPrzelew& przelew, const TParPrzel& p
 // One transfer in a print choice: two copies, red at the margins of ust (us_/zus_ wydruk or
 // nadruk), grey 106.5 mm below; overprints take no horizontal offset. The tax form prints its
 // rows as kratki says; the ZUS form always free, and a font size that is not a number gives
-// it 13 points. A margin (or, on the tax form, the font size or a switch) that is not a number:
-// false, the message naming the setting in *error, and nothing drawn.
+// it 13 points. A margin (or, on the tax form, the font size or a switch) that is not a number,
+// or a margin or font size out of range: false, the message naming the setting in *error, and
+// nothing drawn.
 bool drukuj_przelew_us(Canvas& canvas, const TPrzelew& przelew, const TUstPrzelew& ust, UkladPrzelewuZusUs uklad,
                        QString* error = nullptr);
 bool drukuj_przelew_zus(Canvas& canvas, const TPrzelew& przelew, const TUstPrzelew& ust, UkladPrzelewuZusUs uklad,

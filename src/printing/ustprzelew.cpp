@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -109,6 +111,14 @@ const std::vector<Klucz>& klucze()
     return lista;
 }
 
+// A number that is one but cannot be printed: the usual message and the range allowed.
+QString blad_zakresu(const QString& sekcja, const QString& klucz, const QString& wartosc, int od, int do_,
+                     const QString& jednostka)
+{
+    return QStringLiteral("Ustawienie %1/%2 ma niepoprawną wartość: \"%3\" (dozwolone od %4 do %5 %6)")
+        .arg(sekcja, klucz, wartosc, QString::number(od), QString::number(do_), jednostka);
+}
+
 } // namespace
 
 QString sciezka_ust_przelew(const ProgramFolder& folder)
@@ -149,9 +159,17 @@ std::optional<double> margines(const QString& klucz, const QString& wartosc, QSt
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double mm = locale.toDouble(wartosc.trimmed(), &ok);
-    if (!ok) {
+    if (!ok || !std::isfinite(mm)) {
         if (error)
             *error = blad_ustawienia(Marginesy, klucz, wartosc);
+        return std::nullopt;
+    }
+    const bool gorny = klucz.endsWith(QLatin1String("top"), Qt::CaseInsensitive);
+    const int od = gorny ? MarginesGornyMin : MarginesLewyMin;
+    const int do_ = gorny ? MarginesGornyMax : MarginesLewyMax;
+    if (mm < od || mm > do_) {
+        if (error)
+            *error = blad_zakresu(Marginesy, klucz, wartosc, od, do_, QStringLiteral("mm"));
         return std::nullopt;
     }
     return mm;
@@ -168,6 +186,20 @@ std::optional<int> liczba_calkowita(const QString& sekcja, const QString& klucz,
         return std::nullopt;
     }
     return n;
+}
+
+std::optional<int> rozmiar_czcionki(const QString& wartosc, QString* error)
+{
+    const auto pt = liczba_calkowita(Font, QStringLiteral("font_size"), wartosc, error);
+    if (!pt)
+        return std::nullopt;
+    if (*pt < RozmiarCzcionkiMin || *pt > RozmiarCzcionkiMax) {
+        if (error)
+            *error = blad_zakresu(Font, QStringLiteral("font_size"), wartosc, RozmiarCzcionkiMin, RozmiarCzcionkiMax,
+                                  QStringLiteral("pt"));
+        return std::nullopt;
+    }
+    return pt;
 }
 
 int tryb_kratek(const TUstPrzelew& ust)

@@ -1,7 +1,7 @@
 // The print settings of the workstation: sections opcje_wydrukow, marginesy, font and kolory
 // of ust_przelew.ini in the program folder. Every value is kept as the text found in the file
 // (a margin "4,5" stays "4,5"); numbers are read from it only where a form needs them, and a
-// value that is not a number is reported by naming its setting instead of stopping anything.
+// value that is not a number, or one no page can hold, is reported by naming its setting.
 #pragma once
 
 #include <QString>
@@ -136,12 +136,27 @@ bool save_ust_przelew(const ProgramFolder& folder, const TUstPrzelew& ust);
 // Ustawienie marginesy/bankowy_wydruk_top ma niepoprawną wartość: "4,x"
 QString blad_ustawienia(const QString& sekcja, const QString& klucz, const QString& wartosc);
 
-// A margin in millimetres, written with the locale's decimal separator. Empty or not a
-// number: nullopt and the message naming marginesy/<klucz> in *error.
+// How far a margin may move a form: at most one form size (148 x 105 mm) off the top left
+// corner of an A4 page and no further than the page's own width or height; beyond that no
+// part of the form reaches the paper. The settings window offers the same ranges.
+constexpr int MarginesGornyMin = -105;
+constexpr int MarginesGornyMax = 297;
+constexpr int MarginesLewyMin = -148;
+constexpr int MarginesLewyMax = 210;
+// Point sizes of the data texts the system font dialog offers; a row of the form is 8.5 mm.
+constexpr int RozmiarCzcionkiMin = 1;
+constexpr int RozmiarCzcionkiMax = 72;
+
+// A margin in millimetres, written with the locale's decimal separator. Empty, not a number,
+// not finite or outside the range of its direction (a key ending in "top" or "left"): nullopt
+// and the message naming marginesy/<klucz> in *error.
 std::optional<double> margines(const QString& klucz, const QString& wartosc, QString* error = nullptr);
 // A whole-number setting (switches, font size): nullopt and the message on failure.
 std::optional<int> liczba_calkowita(const QString& sekcja, const QString& klucz, const QString& wartosc,
                                     QString* error = nullptr);
+// font_size: a whole number of points within RozmiarCzcionkiMin..Max; nullopt and the message
+// naming font/font_size otherwise.
+std::optional<int> rozmiar_czcionki(const QString& wartosc, QString* error = nullptr);
 
 // How the data rows are printed: kratki as a whole number, 0 when it is not one.
 int tryb_kratek(const TUstPrzelew& ust);

@@ -318,7 +318,9 @@ QGroupBox* TUstawieniaPrzelew_frm::grupa_marginesow(const QString& tytul, const 
         // The object name is the key of the margin, e.g. "bankowy_wydruk_top".
         const QString nazwa = klucz + QLatin1String(sufiksy[i]);
         auto* etykieta = new QLabel(QString::fromUtf8(etykiety[i]));
-        QSpinBox* spin = pole_liczbowe(nazwa, pola[i], -999, 999);
+        // Only margins the forms accept when printing.
+        QSpinBox* spin = i == 0 ? pole_liczbowe(nazwa, pola[i], MarginesGornyMin, MarginesGornyMax)
+                                : pole_liczbowe(nazwa, pola[i], MarginesLewyMin, MarginesLewyMax);
         etykieta->setBuddy(spin);
         l->addWidget(etykieta, i, 0);
         l->addWidget(spin, i, 1);

@@ -2,6 +2,7 @@
 
 #include "ziparchive.h"
 
+#include "domain/bladpliku.h"
 #include "domain/inifile.h"
 #include "domain/lockfile.h"
 #include "domain/platform.h"
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -73,6 +75,20 @@ QString programPgDump()
             return p;
     }
     return {};
+}
+
+// The message for a failed write into the folder of `sciezka` when its cause is one the user
+// can act on: the disk full, the folder missing, no right to write there. Empty otherwise:
+// those keep the general message, which names the usual case of the file held elsewhere.
+QString znana_przyczyna(const QString& sciezka, int errnum, const QString& skutek)
+{
+    const int e = blad_systemowy_zapisu(sciezka, errnum);
+    const int znane[] = {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, ENOENT};
+    if (std::find(std::begin(znane), std::end(znane), e) == std::end(znane))
+        return {};
+    QString opis = opis_bledu_systemowego(e);
+    opis[0] = opis[0].toUpper();
+    return opis + QStringLiteral(" - ") + skutek;
 }
 
 } // namespace
@@ -159,16 +175,17 @@ void TfrmArchiwum::archiwizuj()
     // while the connection stays open.
     if (m_cn.jest_serwer()) {
         QString nazwa;
+        QString przyczyna;
         bool ok = false;
         {
             KursorCzekania kursor;
-            ok = zrob_archiwum_serwera(&nazwa);
+            ok = zrob_archiwum_serwera(&nazwa, &przyczyna);
         }
         if (ok)
             MessageService::info(this, QStringLiteral("Koniec - zapisano jako: ") + QDir::toNativeSeparators(nazwa) + u'\n'
                                            + kKoniecSerwera);
         else
-            MessageService::error(this, kBlad);
+            MessageService::error(this, przyczyna.isEmpty() ? kBlad : przyczyna);
         return;
     }
     // No handle of this program may hold the file while it is packed.
@@ -177,12 +194,13 @@ void TfrmArchiwum::archiwizuj()
     m_cn.rozlacz();
 
     QString nazwa;
+    QString przyczyna;
     bool ok = false;
     {
         KursorCzekania kursor;
         if (m_opoznienieMs > 0)
             QThread::msleep(ulong(m_opoznienieMs));
-        ok = zrob_archiwum(&nazwa);
+        ok = zrob_archiwum(&nazwa, &przyczyna);
         // Reopened before any box is shown, whatever happened; a failure here is reported by
         // the connection itself.
         m_cn.polacz();
@@ -190,10 +208,10 @@ void TfrmArchiwum::archiwizuj()
     if (ok)
         MessageService::info(this, QStringLiteral("Koniec - zapisano jako: ") + QDir::toNativeSeparators(nazwa));
     else
-        MessageService::error(this, kBlad);
+        MessageService::error(this, przyczyna.isEmpty() ? kBlad : przyczyna);
 }
 
-bool TfrmArchiwum::zrob_archiwum(QString* nazwa)
+bool TfrmArchiwum::zrob_archiwum(QString* nazwa, QString* przyczyna)
 {
     // The connection has just resolved the database path by its own rule.
     const QString baza = m_cn.sciezka_bazy();
@@ -215,26 +233,35 @@ bool TfrmArchiwum::zrob_archiwum(QString* nazwa)
         return false;
     }
 
-    const QString plik = nowe_archiwum();
-    if (plik.isEmpty())
+    const QString plik = nowe_archiwum(przyczyna);
+    if (plik.isEmpty() || !spakuj(plik, baza, plikBazy.fileName(), przyczyna))
         return false;
-    QString blad;
-    if (!zipOneFile(plik, baza, plikBazy.fileName(), &blad)) {
-        qWarning().noquote() << "Archive:" << blad;
-        return false;
-    }
     *nazwa = QFileInfo(plik).absoluteFilePath();
     return true;
 }
 
-bool TfrmArchiwum::zrob_archiwum_serwera(QString* nazwa)
+bool TfrmArchiwum::spakuj(const QString& archiwum, const QString& plik, const QString& wpis, QString* przyczyna)
+{
+    QString blad;
+    ArchiveWriteError zapis;
+    if (zipOneFile(archiwum, plik, wpis, &blad, &zapis))
+        return true;
+    qWarning().noquote() << "Archive:" << blad;
+    if (zapis.failed)
+        *przyczyna = znana_przyczyna(archiwum, zapis.systemError,
+                                     QStringLiteral("nie można zapisać archiwum w folderze %1")
+                                         .arg(QDir::toNativeSeparators(QFileInfo(archiwum).absolutePath())));
+    return false;
+}
+
+bool TfrmArchiwum::zrob_archiwum_serwera(QString* nazwa, QString* przyczyna)
 {
     const QString pgDump = programPgDump();
     if (pgDump.isEmpty()) {
         qWarning().noquote() << "Archive: pg_dump not found (Debian package postgresql-client)";
         return false;
     }
-    const QString plik = nowe_archiwum();
+    const QString plik = nowe_archiwum(przyczyna);
     QTemporaryDir tymczasowy;
     if (plik.isEmpty() || !tymczasowy.isValid())
         return false;
@@ -263,22 +290,32 @@ bool TfrmArchiwum::zrob_archiwum_serwera(QString* nazwa)
         return false;
     }
 
-    QString blad;
-    if (!zipOneFile(plik, dump, kWpisDumpa, &blad)) {
-        qWarning().noquote() << "Archive:" << blad;
+    if (!spakuj(plik, dump, kWpisDumpa, przyczyna))
         return false;
-    }
     *nazwa = QFileInfo(plik).absoluteFilePath();
     return true;
 }
 
-QString TfrmArchiwum::nowe_archiwum()
+QString TfrmArchiwum::nowe_archiwum(QString* przyczyna)
 {
     QString katalog = katalog_z_separatorem(QDir::fromNativeSeparators(m_sciezka->text()));
     if (katalog.isEmpty())
         katalog = domyslnyKatalog(m_folder);
+    errno = 0;
     if (!QDir().mkpath(katalog)) {
+        const int e = errno;
         qWarning().noquote() << "Archive: folder" << katalog << "cannot be made";
+        // Why not is asked of the nearest folder that is there.
+        QString istniejacy = QDir::cleanPath(katalog);
+        while (!QFileInfo::exists(istniejacy)) {
+            const QString wyzej = QFileInfo(istniejacy).path();
+            if (wyzej == istniejacy)
+                break;
+            istniejacy = wyzej;
+        }
+        *przyczyna = znana_przyczyna(QDir(istniejacy).filePath(QStringLiteral("x")), e,
+                                     QStringLiteral("nie można utworzyć folderu archiwum %1")
+                                         .arg(QDir::toNativeSeparators(katalog)));
         return {};
     }
     // Two archives of one day differ in their digits; an existing archive is never replaced.

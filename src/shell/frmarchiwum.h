@@ -28,12 +28,17 @@ public:
 private:
     void wybierz_katalog();
     void archiwizuj();
-    // Packs the database into a new archive; its full name in *nazwa on success.
-    bool zrob_archiwum(QString* nazwa);
+    // Packs the database into a new archive; its full name in *nazwa on success. On failure
+    // *przyczyna is the message naming the cause when it is known (a full disk, a missing or
+    // read-only folder), else empty.
+    bool zrob_archiwum(QString* nazwa, QString* przyczyna);
     // The same for a server database: its dump in the archive.
-    bool zrob_archiwum_serwera(QString* nazwa);
-    // A name for a new archive in the chosen folder (made if missing); empty when none.
-    QString nowe_archiwum();
+    bool zrob_archiwum_serwera(QString* nazwa, QString* przyczyna);
+    // A name for a new archive in the chosen folder (made if missing); empty when none, with
+    // *przyczyna as above.
+    QString nowe_archiwum(QString* przyczyna);
+    // Packs `plik` as `wpis` into the new archive `archiwum`; *przyczyna as above.
+    bool spakuj(const QString& archiwum, const QString& plik, const QString& wpis, QString* przyczyna);
 
     ProgramFolder m_folder;
     TGlAdoCn_mod& m_cn;

@@ -1,5 +1,6 @@
 #include "frmprzeniesieniedanych.h"
 
+#include "store/dataset.h"
 #include "store/datawspolne.h"
 #include "store/legacysource.h"
 #include "ui/filedialogservice.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -108,24 +108,32 @@ void TfrmPrzeniesienieDanych::dzialaj()
         return;
     }
 
-    QStringList bledy;
+    QString blad;
     if (m_kth->isChecked() || m_my->isChecked()) {
         KursorCzekania kursor;
         // Opened once for both imports; a file that cannot be read is said so, not passed off
         // as done.
         const auto zrodlo = openLegacySource(sciezka);
         if (!zrodlo) {
-            bledy << QStringLiteral("Nie można odczytać bazy programu Blankor 1.2:\n%1\nNic nie zostało przeniesione.")
-                         .arg(sciezka);
+            blad = QStringLiteral("Nie można odczytać bazy programu Blankor 1.2:\n%1\nNic nie zostało przeniesione.")
+                       .arg(sciezka);
         } else {
-            if (m_kth->isChecked() && m_dw.importuj_kontrahentow_12(*zrodlo) < 0)
-                bledy << QStringLiteral("Nie udało się przenieść kontrahentów - żaden nie został zapisany.");
-            if (m_my->isChecked() && m_dw.importuj_firmy_12(*zrodlo) < 0)
-                bledy << QStringLiteral("Nie udało się przenieść kartotek firm własnych - żadna nie została zapisana.");
+            // Both imports in one transaction: after a failure nothing of the run stays, so a
+            // second run brings every party exactly once.
+            Transaction tx(m_dw.ds());
+            const QString nic = QStringLiteral(" - nic nie zostało przeniesione.");
+            if (!tx.isActive())
+                blad = QStringLiteral("Nie można rozpocząć zapisu w bazie danych") + nic;
+            else if (m_kth->isChecked() && m_dw.importuj_kontrahentow_12(*zrodlo) < 0)
+                blad = QStringLiteral("Nie udało się przenieść kontrahentów") + nic;
+            else if (m_my->isChecked() && m_dw.importuj_firmy_12(*zrodlo) < 0)
+                blad = QStringLiteral("Nie udało się przenieść kartotek firm własnych") + nic;
+            else if (!tx.commit())
+                blad = QStringLiteral("Nie udało się zapisać przeniesionych danych") + nic;
         }
     }
-    if (bledy.isEmpty())
+    if (blad.isEmpty())
         MessageService::info(this, QStringLiteral("Gotowe"));
     else
-        MessageService::error(this, bledy.join(u'\n'));
+        MessageService::error(this, blad);
 }

@@ -1,5 +1,5 @@
 // The import window: copies contractors and own companies from a database of program version
-// 1.2 into the current database, each import all or nothing.
+// 1.2 into the current database; the whole run is all or nothing.
 #pragma once
 
 #include <QDialog>

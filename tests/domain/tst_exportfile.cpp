@@ -1,9 +1,14 @@
-// Bank import files: the four encodings byte for byte, CR LF, no BOM, whole-or-nothing writes.
+// Bank import files: the four encodings byte for byte, CR LF, no BOM, whole-or-nothing writes,
+// and a failed write named by its cause (a real full or read-only disk when run as root).
 #include "testsupport.h"
+
+#include "malydysk.h"
 
 #include "domain/exportfile.h"
 
 #include <QFile>
+
+#include <memory>
 
 namespace {
 QByteArray readAll(const QString& path)
@@ -101,6 +106,51 @@ private slots:
         QVERIFY(error.contains(path));
         QVERIFY(!QFile::exists(path));
         QVERIFY(zapisz_liste_do_pliku({"x"}, dir.path("tmp/a.txt"), 1)); // no error text asked for
+    }
+
+    void failedWriteNamesCause_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("missing folder") << "missing";
+        QTest::newRow("name too long") << "long";
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("full disk") << "full";
+        // The first write is cut short without an error of its own; the next one has it.
+        QTest::newRow("disk fills up during the write") << "small";
+    }
+    void failedWriteNamesCause()
+    {
+        QFETCH(QString, where);
+        TestProgramFolder dir;
+        std::unique_ptr<MalyDysk> disk;
+        QString path;
+        QString cause;
+        if (where == u"missing") {
+            path = dir.path("brak/eksport.txt");
+            cause = QStringLiteral("folder nie istnieje");
+        } else if (where == u"long") {
+            // An earlier export there: the temporary name beside it is too long.
+            path = dir.path("tmp/" + QString(250, u'e'));
+            writeAll(path, "old\r\n");
+            cause = QStringLiteral("za długa nazwa pliku");
+        } else {
+            const bool readOnly = where == u"read-only";
+            disk = std::make_unique<MalyDysk>(readOnly ? MalyDysk::TylkoDoOdczytu
+                                              : where == u"full" ? MalyDysk::Pelny
+                                                                 : MalyDysk::Maly);
+            if (!disk->gotowy())
+                QSKIP(qPrintable(disk->powod()));
+            path = disk->sciezka(QStringLiteral("eksport.txt"));
+            cause = readOnly ? disk->przyczynaTylkoDoOdczytu() : QStringLiteral("brak miejsca na dysku");
+        }
+        const QString folder = QFileInfo(path).absolutePath();
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        // More than the small disk holds.
+        const QStringList lines(4000, QStringLiteral("110,20240102,1500,10201026,0,\"12102010260000040201234567\""));
+        QString error;
+        QVERIFY(!zapisz_liste_do_pliku(lines, path, 0, &error));
+        QCOMPARE(error, QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, cause));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     }
 };
 

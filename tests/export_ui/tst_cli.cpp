@@ -1,8 +1,10 @@
 // blankor-cli end to end on a test program folder: export writes the bytes the window's run
-// writes, list prints the transfers of a date range, failures exit non-zero with a message.
+// writes, list prints the transfers of a date range, failures exit non-zero with a message
+// (print settings no page can hold, a full disk named as such).
 #include "testsupport.h"
 
 #include "blankorcli.h"
+#include "malydysk.h"
 #include "modulytestowe.h"
 
 #include "domain/inifile.h"
@@ -54,6 +56,9 @@ private slots:
     void wydrukPdf();
     void wydrukZusUs_data();
     void wydrukZusUs();
+    void wydrukZlychUstawien_data();
+    void wydrukZlychUstawien();
+    void eksportNaPelnyDysk();
     void cleanupTestCase() { m.reset(); }
 
 private:
@@ -240,6 +245,58 @@ void TestCli::wydrukZusUs()
     const QByteArray bytes = czytaj(pdf);
     QVERIFY(bytes.startsWith("%PDF"));
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), qsizetype(strony));
+}
+
+void TestCli::wydrukZlychUstawien_data()
+{
+    QTest::addColumn<QString>("sekcja");
+    QTest::addColumn<QString>("klucz");
+    QTest::addColumn<QString>("wartosc");
+    QTest::addColumn<QString>("zakres");
+    QTest::newRow("top far below the page") << "marginesy" << "bankowy_wydruk_top" << "99999999999"
+                                            << "(dozwolone od -105 do 297 mm)";
+    QTest::newRow("left not finite") << "marginesy" << "bankowy_wydruk_left" << "1e308" << "(dozwolone od -148 do 210 mm)";
+    QTest::newRow("font size") << "font" << "font_size" << "100000" << "(dozwolone od 1 do 72 pt)";
+}
+
+// A setting no page can hold stops the print: exit 1, the key named, no PDF.
+void TestCli::wydrukZlychUstawien()
+{
+    QFETCH(QString, sekcja);
+    QFETCH(QString, klucz);
+    QFETCH(QString, wartosc);
+    QFETCH(QString, zakres);
+    const QString ini = QStringLiteral("ust_przelew.ini");
+    // A key not in the file is put back as its default.
+    const QString bylo = czytaj_ini(m->folder, ini, sekcja, klucz, klucz == u"font_size" ? QStringLiteral("13") : QStringLiteral("0"));
+    QVERIFY(zapisz_ini(m->folder, ini, sekcja, klucz, wartosc));
+    const QString pdf = m->tpf.path(QStringLiteral("tmp/zle_ustawienia.pdf"));
+    const Wynik w = cli({"print", "--katalog", katalog, "--nr", QString::number(zapisane.at(0).nr_id), "--rodzaj", "1",
+                         "--raport", "1", "--wyjscie", pdf});
+    QVERIFY(zapisz_ini(m->folder, ini, sekcja, klucz, bylo));
+    QCOMPARE(w.kod, 1);
+    const QString komunikat =
+        QStringLiteral("Ustawienie %1/%2 ma niepoprawną wartość: \"%3\" %4").arg(sekcja, klucz, wartosc, zakres);
+    QVERIFY2(w.bledy.contains(komunikat), qPrintable(w.bledy));
+    QVERIFY(w.wyjscie.isEmpty());
+    QVERIFY(!QFile::exists(pdf));
+}
+
+// The export on a full disk names the cause and the file, and leaves nothing behind.
+void TestCli::eksportNaPelnyDysk()
+{
+    MalyDysk dysk(MalyDysk::Pelny);
+    if (!dysk.gotowy())
+        QSKIP(qPrintable(dysk.powod()));
+    const QString wyjscie = dysk.sciezka(QStringLiteral("eksport.txt"));
+    const QStringList przed = QDir(dysk.folder()).entryList(QDir::Files | QDir::Hidden);
+    const Wynik w = cli({"export", "--katalog", katalog, "--profil", "Bank Śląski", "--od", "2017-03-01", "--do",
+                         "2017-03-31", "--wyjscie", wyjscie});
+    QCOMPARE(w.kod, 1);
+    QVERIFY2(w.bledy.contains(QStringLiteral("Nie można zapisać pliku %1: brak miejsca na dysku").arg(wyjscie)),
+             qPrintable(w.bledy));
+    QVERIFY(w.wyjscie.isEmpty());
+    QCOMPARE(QDir(dysk.folder()).entryList(QDir::Files | QDir::Hidden), przed);
 }
 
 BLANKOR_TEST_MAIN(TestCli)

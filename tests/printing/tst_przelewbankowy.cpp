@@ -517,6 +517,18 @@ private slots:
         QTest::newRow("overprint never saved") << nadruk << "bankowy_nadruk_top" << ""
                                                << "Ustawienie marginesy/bankowy_nadruk_top ma niepoprawną wartość: \"\"";
         QTest::newRow("font size") << wydruk << "font_size" << "13pt" << "Ustawienie font/font_size ma niepoprawną wartość: \"13pt\"";
+        QTest::newRow("top below the page") << wydruk << "bankowy_wydruk_top" << "99999999999"
+                                            << "Ustawienie marginesy/bankowy_wydruk_top ma niepoprawną wartość: "
+                                               "\"99999999999\" (dozwolone od -105 do 297 mm)";
+        QTest::newRow("top above the page") << wydruk << "bankowy_wydruk_top" << "-1000"
+                                            << "Ustawienie marginesy/bankowy_wydruk_top ma niepoprawną wartość: "
+                                               "\"-1000\" (dozwolone od -105 do 297 mm)";
+        QTest::newRow("left beyond the page") << wydruk << "bankowy_wydruk_left" << "1e308"
+                                              << "Ustawienie marginesy/bankowy_wydruk_left ma niepoprawną wartość: "
+                                                 "\"1e308\" (dozwolone od -148 do 210 mm)";
+        QTest::newRow("font size the form cannot hold")
+            << nadruk << "font_size" << "100000"
+            << "Ustawienie font/font_size ma niepoprawną wartość: \"100000\" (dozwolone od 1 do 72 pt)";
         QTest::newRow("switch") << nadruk << "pionowe_napisy" << "tak"
                                 << "Ustawienie opcje_wydrukow/pionowe_napisy ma niepoprawną wartość: \"tak\"";
     }

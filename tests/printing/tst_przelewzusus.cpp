@@ -670,6 +670,11 @@ private slots:
                                        << "Ustawienie font/font_size ma niepoprawną wartość: \"13pt\"";
         QTest::newRow("tax lettering switch") << "us" << false << "us_napis_podatki" << "tak"
                                               << "Ustawienie opcje_wydrukow/us_napis_podatki ma niepoprawną wartość: \"tak\"";
+        QTest::newRow("tax top not finite") << "us" << false << "us_wydruk_top" << "inf"
+                                            << "Ustawienie marginesy/us_wydruk_top ma niepoprawną wartość: \"inf\"";
+        QTest::newRow("ZUS font size the form cannot hold")
+            << "zus" << false << "font_size" << "100000"
+            << "Ustawienie font/font_size ma niepoprawną wartość: \"100000\" (dozwolone od 1 do 72 pt)";
         QTest::newRow("ZUS font size falls back to 13") << "zus" << false << "font_size" << "13pt" << "";
         QTest::newRow("ZUS overprint font size") << "zus" << true << "font_size" << "" << "";
     }

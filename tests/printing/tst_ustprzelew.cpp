@@ -101,32 +101,54 @@ private slots:
         QCOMPARE(czcionka_danych(u), QString());
     }
 
+    // A margin must be a finite number that leaves some of the form on an A4 page.
     void margins_data()
     {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<double>("mm");
-        QTest::newRow("whole") << "4" << true << 4.0;
-        QTest::newRow("decimal comma") << "4,5" << true << 4.5;
-        QTest::newRow("negative") << "-1,5" << true << -1.5;
-        QTest::newRow("blanks around") << " 20 " << true << 20.0;
-        QTest::newRow("empty") << "" << false << 0.0;
-        QTest::newRow("letters") << "4,x" << false << 0.0;
-        QTest::newRow("two separators") << "4,5,1" << false << 0.0;
+        QTest::addColumn<QString>("range"); // what the message adds when the number is out of range
+        const QString top = QStringLiteral("bankowy_wydruk_top");
+        const QString left = QStringLiteral("us_nadruk_left");
+        const QString gora = QStringLiteral(" (dozwolone od -105 do 297 mm)");
+        const QString lewy = QStringLiteral(" (dozwolone od -148 do 210 mm)");
+        QTest::newRow("whole") << top << "4" << true << 4.0 << "";
+        QTest::newRow("decimal comma") << top << "4,5" << true << 4.5 << "";
+        QTest::newRow("negative") << top << "-1,5" << true << -1.5 << "";
+        QTest::newRow("blanks around") << top << " 20 " << true << 20.0 << "";
+        QTest::newRow("empty") << top << "" << false << 0.0 << "";
+        QTest::newRow("letters") << top << "4,x" << false << 0.0 << "";
+        QTest::newRow("two separators") << top << "4,5,1" << false << 0.0 << "";
+        QTest::newRow("top: lowest") << top << "-105" << true << -105.0 << "";
+        QTest::newRow("top: page height") << top << "297" << true << 297.0 << "";
+        QTest::newRow("top: below the page") << top << "297,5" << false << 0.0 << gora;
+        QTest::newRow("top: above the page") << top << "-1000" << false << 0.0 << gora;
+        QTest::newRow("top: huge") << top << "99999999999" << false << 0.0 << gora;
+        QTest::newRow("left: lowest") << left << "-148" << true << -148.0 << "";
+        QTest::newRow("left: page width") << left << "210" << true << 210.0 << "";
+        QTest::newRow("left: right of the page") << left << "211" << false << 0.0 << lewy;
+        QTest::newRow("left: left of the page") << left << "-149" << false << 0.0 << lewy;
+        QTest::newRow("left: largest double") << left << "1e308" << false << 0.0 << lewy;
+        QTest::newRow("infinity") << left << "inf" << false << 0.0 << "";
+        QTest::newRow("overflow") << left << "1e309" << false << 0.0 << "";
+        QTest::newRow("not a number") << top << "nan" << false << 0.0 << "";
     }
     void margins()
     {
+        QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(bool, ok);
         QFETCH(double, mm);
+        QFETCH(QString, range);
         QString error;
-        const auto m = margines(QStringLiteral("bankowy_wydruk_top"), value, &error);
+        const auto m = margines(key, value, &error);
         QCOMPARE(m.has_value(), ok);
         if (ok) {
             QCOMPARE(*m, mm);
             QVERIFY(error.isEmpty());
         } else {
-            QCOMPARE(error, QStringLiteral("Ustawienie marginesy/bankowy_wydruk_top ma niepoprawną wartość: \"%1\"").arg(value));
+            QCOMPARE(error, QStringLiteral("Ustawienie marginesy/%1 ma niepoprawną wartość: \"%2\"%3").arg(key, value, range));
         }
     }
 
@@ -136,6 +158,33 @@ private slots:
         QCOMPARE(liczba_calkowita("font", "font_size", "13", &error), std::optional<int>(13));
         QVERIFY(!liczba_calkowita("font", "font_size", "13,5", &error));
         QCOMPARE(error, QStringLiteral("Ustawienie font/font_size ma niepoprawną wartość: \"13,5\""));
+    }
+
+    void font_sizes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        const QString zakres = QStringLiteral("Ustawienie font/font_size ma niepoprawną wartość: \"%1\" (dozwolone od 1 do 72 pt)");
+        QTest::newRow("default") << "13" << "";
+        QTest::newRow("smallest") << "1" << "";
+        QTest::newRow("largest") << "72" << "";
+        QTest::newRow("zero") << "0" << zakres.arg("0");
+        QTest::newRow("negative") << "-5" << zakres.arg("-5");
+        QTest::newRow("too large") << "73" << zakres.arg("73");
+        QTest::newRow("absurd") << "100000" << zakres.arg("100000");
+        QTest::newRow("not whole") << "13,5" << "Ustawienie font/font_size ma niepoprawną wartość: \"13,5\"";
+        QTest::newRow("beyond int") << "99999999999" << "Ustawienie font/font_size ma niepoprawną wartość: \"99999999999\"";
+    }
+    void font_sizes()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        QString blad;
+        const auto pt = rozmiar_czcionki(value, &blad);
+        QCOMPARE(blad, error);
+        QCOMPARE(pt.has_value(), error.isEmpty());
+        if (pt)
+            QCOMPARE(*pt, value.toInt());
     }
 
     void cell_mode_data()

@@ -1,9 +1,11 @@
 // The archive window on a real database in a private program folder: archive names, what the
 // zip holds, where it goes, failures that leave no file, the connection after every run, and
-// the folder setting kept when the window closes. A database on the test server (BLANKOR_TEST_PG)
+// the folder setting kept when the window closes; a full disk or a read-only folder named as
+// such (on a real small disk when run as root). A database on the test server (BLANKOR_TEST_PG)
 // is archived as a dump that pg_restore takes back.
 #include "testsupport.h"
 
+#include "malydysk.h"
 #include "modulytestowe.h"
 
 #include "domain/inifile.h"
@@ -312,6 +314,37 @@ private slots:
         QStringList oczekiwane = przed;
         oczekiwane.removeAll(QStringLiteral("data/przDB.ldb"));
         QCOMPARE(po, oczekiwane);
+    }
+
+    // A cause the user can act on comes first, instead of the guess about other workstations;
+    // nothing is left on the disk and the connection is open again.
+    void dysk_pelny_lub_tylko_do_odczytu_data()
+    {
+        QTest::addColumn<bool>("pelny");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only folder") << false;
+    }
+    void dysk_pelny_lub_tylko_do_odczytu()
+    {
+        QFETCH(bool, pelny);
+        MalyDysk dysk(pelny ? MalyDysk::Pelny : MalyDysk::TylkoDoOdczytu);
+        if (!dysk.gotowy())
+            QSKIP(qPrintable(dysk.powod()));
+        Baza b;
+        RecordingMessageService msg;
+        const QStringList przed = plikiW(dysk.folder());
+        TfrmArchiwum okno(b.folder, *b.cn);
+        okno.set_opoznienie(0);
+        okno.findChild<QLineEdit*>(QStringLiteral("path_arch_edt"))->setText(dysk.folder());
+        QCOMPARE(klik(okno, "archiwizuj_btn"), QString());
+
+        QString przyczyna = pelny ? QStringLiteral("brak miejsca na dysku") : dysk.przyczynaTylkoDoOdczytu();
+        przyczyna[0] = przyczyna[0].toUpper();
+        QCOMPARE(msg.texts(), QStringList{przyczyna + QStringLiteral(" - nie można zapisać archiwum w folderze ")
+                                          + QFileInfo(dysk.sciezka(QStringLiteral("x"))).absolutePath()});
+        QCOMPARE(msg.entries().constFirst().kind, MessageKind::Error);
+        QCOMPARE(plikiW(dysk.folder()), przed);
+        QVERIFY(b.cn->jest_polaczenie());
     }
 
     // The folder chooser: its answer, trimmed and ending with a separator, replaces the field;

@@ -1,10 +1,12 @@
 // The import window for version 1.2 data, on a fresh database and a small old database made
 // here: what each combination of the boxes imports, repeated imports, and the answers the
-// window gives for an empty path, an unreadable file and a refused question.
+// window gives for an empty path, an unreadable file and a refused question; an old Access
+// file with a damaged page imports nothing, so a run on the repaired file brings each party once.
 #include "testsupport.h"
 
 #include "modulytestowe.h"
 
+#include "legacy/accessrowsource.h"
 #include "shell/frmprzeniesieniedanych.h"
 #include "store/connection.h"
 #include "store/schema.h"
@@ -196,6 +198,55 @@ private slots:
             QCOMPARE(b.ile(QStringLiteral("kontrach"), QStringLiteral(" WHERE id_old = 7")), razy);
             QCOMPARE(b.ile(QStringLiteral("kontrach"), QStringLiteral(" WHERE id_old = 9")), razy);
         }
+    }
+
+    // Page 29 holds the fixture's contractors, page 31 its own companies.
+    void uszkodzona_strona_data()
+    {
+        QTest::addColumn<int>("strona");
+        QTest::addColumn<QString>("komunikat");
+        QTest::newRow("contractors' page") << 29 << "Nie udało się przenieść kontrahentów - nic nie zostało przeniesione.";
+        QTest::newRow("own companies' page: the contractors go too")
+            << 31 << "Nie udało się przenieść kartotek firm własnych - nic nie zostało przeniesione.";
+    }
+    void uszkodzona_strona()
+    {
+        QFETCH(int, strona);
+        QFETCH(QString, komunikat);
+        zarejestruj_odczyt_access();
+        QFile wzor(QStringLiteral(BLANKOR_FIXTURES_DIR "/legacy/v12_przelewy.mdb"));
+        QVERIFY(wzor.open(QIODevice::ReadOnly));
+        const QByteArray caly = wzor.readAll();
+        constexpr int Strona = 4096;
+        QVERIFY(caly.size() > (strona + 1) * Strona);
+
+        Baza b;
+        const QString sciezka = b.tpf.path(QStringLiteral("przelewy.mdb"));
+        const auto zapisz = [&](const QByteArray& tresc) {
+            QFile f(sciezka);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(tresc) == tresc.size();
+        };
+        QVERIFY(zapisz(QByteArray(caly).replace(strona * Strona, Strona, QByteArray(Strona, '\0'))));
+        const Liczby przed = b.liczby();
+
+        RecordingMessageService msg;
+        TfrmPrzeniesienieDanych okno(*b.dw);
+        okno.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(sciezka);
+        msg.setNextAnswer(true);
+        klik(okno, "BitBtn1");
+        QCOMPARE(msg.lastText(), komunikat);
+        QCOMPARE(msg.entries().last().kind, MessageKind::Error);
+        QCOMPARE(b.liczby(), przed);
+
+        // The repaired file: every party of it once, none left over from the failed run.
+        QVERIFY(zapisz(caly));
+        msg.clear();
+        msg.setNextAnswer(true);
+        klik(okno, "BitBtn1");
+        QCOMPARE(msg.lastText(), kGotowe);
+        const Liczby po = b.liczby();
+        QCOMPARE(po.kontrahenci - przed.kontrahenci, 5);
+        QCOMPARE(po.firmy - przed.firmy, 2);
     }
 
     void wskaz_baze_data()
