@@ -1,7 +1,8 @@
 // blankor-cli: Blankor's bank export, printing, transfer list and VAT white list for scripts and
 // scheduled jobs, and the move of the database file to a PostgreSQL server. It works on the
 // program folder of Blankor (found by Blankor's rule, or --katalog), with its settings and
-// database, and writes nothing to that database (copy-db writes only to the server it is given).
+// database, and writes nothing to that database (copy-db writes only to the server it is given)
+// but for converting an Access database of an earlier generation, as Blankor's start does.
 // Messages go to standard error in Polish; any failure gives a non-zero exit status.
 #include "bialalista/bialalista.h"
 #include "bialalista/generator.h"
@@ -10,6 +11,7 @@
 #include "domain/programfolder.h"
 #include "domain/texthelpers.h"
 #include "export/eksport.h"
+#include "legacy/konwersja.h"
 #include "printing/raporty.h"
 #include "printing/ustprzelew.h"
 #include "store/connection.h"
@@ -18,6 +20,7 @@
 #include "store/engine.h"
 #include "store/kopiabazy.h"
 #include "store/reporter.h"
+#include "store/sqliteengine.h"
 #include "store/upgrade.h"
 
 #include <QCommandLineParser>
@@ -57,9 +60,9 @@ void wypisz(const QString& tekst)
 // The store's failures, on standard error.
 class ReporterKonsoli : public StoreReporter {
 public:
-    void statementFailed(const QString& statement, const QString& engineError) override
+    void statementFailed(const StoreFailure& f) override
     {
-        blad(QStringLiteral("Błąd polecenia SQL: %1\n%2").arg(statement, engineError));
+        blad(QStringLiteral("%1\nPolecenie SQL: %2\n%3").arg(f.cause, f.statement, f.engineError));
     }
     void connectionFailed(const QString& message) override { blad(message); }
 };
@@ -107,6 +110,12 @@ Polecenia:
            je, tabela w wierszu. Plik zostaje bez zmian. Hasło serwera - z pliku
            ~/.pgpass albo zmiennej PGPASSWORD, nigdy w adresie. Kod wyjścia 0 - skopiowano
            i wszystkie tabele są zgodne.
+
+Baza danych w formacie Access (z poprzedniej wersji programu) jest przed poleceniem export,
+print albo list przekształcana tak, jak robi to program Blankor przy starcie: oryginał zostaje
+obok jako kopia .bak. Uszkodzonej bazy, z której nie wszystkie dane dało się odczytać, polecenie
+nie przekształca (plik zostaje bez zmian, kod wyjścia 1), chyba że podano --mimo-uszkodzen:
+wtedy nowa baza zawiera tylko odczytane dane.
 
 Przelewy z zakresu dat to przelewy (bez cyklicznych) z datą od --od do --do włącznie,
 w kolejności dat. Daty w postaci RRRR-MM-DD.
@@ -158,13 +167,16 @@ struct Baza {
     std::unique_ptr<TGlAdoDs_mod> ds;
     std::unique_ptr<TdataWspolne> dw;
 
-    bool otworz(const QString& login)
+    // `aktualizuj`: a database just converted from Access is upgraded as Blankor's start would.
+    bool otworz(const QString& login, bool aktualizuj = false)
     {
         cn = std::make_unique<TGlAdoCn_mod>(folder, &reporter);
         if (!cn->jest_polaczenie())
             return false;
         ds = std::make_unique<TGlAdoDs_mod>(*cn, &reporter, folder);
         dw = std::make_unique<TdataWspolne>(*ds);
+        if (aktualizuj)
+            uruchom_aktualizacje(*ds, *dw, folder);
         const int wersja = SchemaUpgrade(*ds, *dw, folder).version();
         if (wersja != SchemaUpgrade::TargetVersion) {
             blad(QStringLiteral("Baza danych %1 ma wersję %2, a potrzebna jest %3. Uruchom raz program Blankor, "
@@ -181,6 +193,37 @@ struct Baza {
         return true;
     }
 };
+
+// An Access database of an earlier generation is converted in place before the command, by
+// the conversion Blankor's start runs; the damage question is answered by --mimo-uszkodzen
+// (refused without it, the file staying as it was). *przeksztalcono: converted now.
+bool przeksztalc_baze_access_cli(const ProgramFolder& folder, bool mimoUszkodzen, bool* przeksztalcono)
+{
+    *przeksztalcono = false;
+    const QString plik = TGlAdoCn_mod::plik_bazy(folder);
+    if (plik.isEmpty() || engine::isServerAddress(plik)
+        || sqliteengine::inspectFile(plik).kind != sqliteengine::FileKind::Access)
+        return true;
+    const QString pokaz = QDir::toNativeSeparators(plik);
+    const WynikKonwersji w = przeksztalc_baze_access(plik, nazwa_kopii_zapasowej(plik), [&](const QList<AccessTableRead>& niepelne) {
+        if (mimoUszkodzen)
+            blad(QStringLiteral("Baza danych %1 jest uszkodzona - nie wszystkie dane dało się odczytać:\n%2\n"
+                                "Przekształcono ją z odczytanymi danymi (--mimo-uszkodzen).")
+                     .arg(pokaz, opis_niepelnych_tabel(niepelne)));
+        return mimoUszkodzen;
+    });
+    if (!w.ok) {
+        blad(w.blad);
+        if (w.przerwano)
+            blad(QStringLiteral("Aby przekształcić ją z danymi, które dało się odczytać, powtórz polecenie z opcją "
+                                "--mimo-uszkodzen."));
+        return false;
+    }
+    blad(QStringLiteral("Bazę danych %1 przekształcono z formatu Access; oryginał zachowano jako %2.")
+             .arg(pokaz, QDir::toNativeSeparators(w.kopia)));
+    *przeksztalcono = true;
+    return true;
+}
 
 // The transfers named by --nr (in that order) or those of the date range.
 std::optional<QList<TPrzelew>> przelewy(Baza& baza, const QCommandLineParser& parser, QString* powod)
@@ -635,6 +678,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("maska"), QStringLiteral("Przykładowa lista: maska rachunków wirtualnych."), QStringLiteral("MASKA")},
         {QStringLiteral("znany"), QStringLiteral("Przykładowa lista: wpis NIP:RACHUNEK[:rodzaj]."), QStringLiteral("WPIS")},
         {QStringLiteral("to"), QStringLiteral("copy-db: adres bazy danych na serwerze PostgreSQL (bez hasła)."), QStringLiteral("ADRES")},
+        {QStringLiteral("mimo-uszkodzen"), QStringLiteral("Przekształca uszkodzoną bazę Access z danymi, które dało się odczytać.")},
     });
     parser.addPositionalArgument(QStringLiteral("polecenie"),
                                  QStringLiteral("export, print, list, whitelist-import, whitelist-check, whitelist-generate "
@@ -693,8 +737,11 @@ int main(int argc, char* argv[])
         return ZleWywolanie;
     }
 
+    bool przeksztalcono = false;
+    if (!przeksztalc_baze_access_cli(folder, parser.isSet(QStringLiteral("mimo-uszkodzen")), &przeksztalcono))
+        return Blad;
     Baza baza(folder);
-    if (!baza.otworz(parser.value(QStringLiteral("login"))))
+    if (!baza.otworz(parser.value(QStringLiteral("login")), przeksztalcono))
         return Blad;
     if (polecenie == u"export")
         return polecenie_export(baza, parser);

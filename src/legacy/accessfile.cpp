@@ -5,7 +5,9 @@
 // definitions at once: a file either opens whole or not at all. libmdb skips a page it cannot
 // use, or a row it cannot take apart, with only a line on standard error; each reading of a table
 // therefore counts the rows on the pages the table's page map names, read straight from the
-// file, against the rows libmdb delivered and the count in the table's definition.
+// file, against the rows libmdb delivered and the count in the table's definition. A column
+// definition that sends libmdb to the wrong bytes (a stored place moved by one damaged byte)
+// reads without a complaint too: the places are checked against each other and against the rows.
 #include "accessfile.h"
 
 #include "domain/daycount.h"
@@ -167,6 +169,56 @@ quint16 le16(const unsigned char* p)
     return quint16(p[0] | p[1] << 8);
 }
 
+// A Boolean lives in the row's null mask, not in the fixed part.
+bool inFixedPart(const MdbColumn* col)
+{
+    return col->is_fixed && col->col_type != MDB_BOOL;
+}
+
+QString columnNames(const QStringList& names)
+{
+    return names.join(QStringLiteral(", "));
+}
+
+// Places that two columns of one definition share: the same bytes of the fixed part, the same
+// entry among the variable-length fields, or the same bit of the null mask. Told on the later
+// column of each pair (libmdb's order); a sound definition has none.
+QList<AccessColumnFault> sharedPlaces(const MdbTableDef* def)
+{
+    QList<AccessColumnFault> faults;
+    for (unsigned i = 0; i < def->num_cols; ++i) {
+        const MdbColumn* c = columnAt(def, i);
+        QStringList sameBytes, sameField, sameBit;
+        for (unsigned j = 0; j < i; ++j) {
+            const MdbColumn* o = columnAt(def, j);
+            const QString name = QString::fromUtf8(o->name);
+            if (inFixedPart(c) && inFixedPart(o) && c->fixed_offset < o->fixed_offset + o->col_size
+                && o->fixed_offset < c->fixed_offset + c->col_size)
+                sameBytes << name;
+            if (!c->is_fixed && !o->is_fixed && c->var_col_num == o->var_col_num)
+                sameField << name;
+            if (c->col_num == o->col_num)
+                sameBit << name;
+        }
+        const QString name = QString::fromUtf8(c->name);
+        if (!sameBytes.isEmpty())
+            faults << AccessColumnFault{name, QStringLiteral("własne miejsce w wierszu"),
+                                        QStringLiteral("bajty %1–%2 wiersza, te same co kolumny %3")
+                                            .arg(c->fixed_offset)
+                                            .arg(c->fixed_offset + c->col_size - 1)
+                                            .arg(columnNames(sameBytes))};
+        if (!sameField.isEmpty())
+            faults << AccessColumnFault{name, QStringLiteral("własne pole zmiennej długości"),
+                                        QStringLiteral("pole nr %1, to samo co kolumny %2")
+                                            .arg(c->var_col_num)
+                                            .arg(columnNames(sameField))};
+        if (!sameBit.isEmpty())
+            faults << AccessColumnFault{name, QStringLiteral("własny numer kolumny"),
+                                        QStringLiteral("numer %1, ten sam co kolumny %2").arg(c->col_num).arg(columnNames(sameBit))};
+    }
+    return faults;
+}
+
 // The counts and the usage map of a definition, checked before libmdb follows them.
 bool soundDefinition(const MdbTableDef* def, qint64 pageCount)
 {
@@ -248,6 +300,7 @@ struct TableInfo {
     QString name;
     QList<AccessColumn> columns;
     std::optional<QStringList> primaryKey;
+    QList<AccessColumnFault> sharedPlaces;
     MdbTableDef* def = nullptr;
 };
 
@@ -292,6 +345,10 @@ struct AccessFile::Private {
     bool readPage(quint32 number);
     // Rows a reading gives from this data page of the table; -1 when it is no data page of it.
     int liveRows(const unsigned char* data, quint32 tablePage) const;
+    // A sound page that holds no rows of any table being read: the file's header, a table
+    // definition, an index or a page map, or another table's data page. A page map naming one
+    // of them is stale, not a sign of rows lost (those show in the counts).
+    bool otherKindOfPage(const unsigned char* data, quint32 number) const;
     // The pages the table's page map names, ascending; a page of the map that cannot be read
     // goes to *unreadable.
     std::vector<quint32> mapPages(const MdbTableDef* def, QList<quint32>* unreadable);
@@ -350,6 +407,7 @@ bool AccessFile::Private::loadTables(QString* why)
             return false;
 
         TableInfo& stored = tables.back();
+        stored.sharedPlaces = sharedPlaces(def);
         for (unsigned c = 0; c < def->num_cols; ++c) {
             const MdbColumn* col = columnAt(def, c);
             AccessColumn column;
@@ -404,6 +462,23 @@ int AccessFile::Private::liveRows(const unsigned char* data, quint32 tablePage) 
     return live;
 }
 
+bool AccessFile::Private::otherKindOfPage(const unsigned char* data, quint32 number) const
+{
+    switch (data[0]) {
+    case 0x00:
+        return number == 0 && hasSignature(QByteArray::fromRawData(reinterpret_cast<const char*>(data), kHeaderBytes));
+    case MDB_PAGE_DATA:
+        return le32(data + kDataPageOwnerOffset) < pageCount;
+    case MDB_PAGE_TABLE:
+    case MDB_PAGE_INDEX:
+    case MDB_PAGE_LEAF:
+    case MDB_PAGE_MAP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::vector<quint32> AccessFile::Private::mapPages(const MdbTableDef* def, QList<quint32>* unreadable)
 {
     std::vector<quint32> pages;
@@ -454,6 +529,18 @@ bool AccessFile::Private::fetchAll(MdbTableDef* def, AccessTableRead* check,
     const quint32 tablePage = quint32(def->entry->table_pg);
     qint64 read = 0;
 
+    // The fixed part of a row ends where its first variable-length field begins: a fixed column
+    // reaching past it reads the texts of others.
+    std::vector<const MdbColumn*> fixedColumns, variableColumns;
+    for (unsigned c = 0; check && c < def->num_cols; ++c) {
+        const MdbColumn* col = columnAt(def, c);
+        if (inFixedPart(col))
+            fixedColumns.push_back(col);
+        else if (!col->is_fixed)
+            variableColumns.push_back(col);
+    }
+    std::vector<const MdbColumn*> pastFixedPart;
+
     while (mdb_fetch_row(def)) {
         ++read;
         if (check) {
@@ -463,6 +550,15 @@ bool AccessFile::Private::fetchAll(MdbTableDef* def, AccessTableRead* check,
                 current->live = liveRows(mdb->pg_buf, tablePage);
             }
             ++current->delivered;
+            // libmdb leaves a place only for the cells that hold a value.
+            int variableStart = std::numeric_limits<int>::max();
+            for (const MdbColumn* col : variableColumns)
+                if (col->cur_value_len > 0)
+                    variableStart = std::min(variableStart, col->cur_value_start);
+            for (const MdbColumn* col : fixedColumns)
+                if (col->cur_value_len > 0 && col->cur_value_start + col->cur_value_len > variableStart
+                    && std::find(pastFixedPart.begin(), pastFixedPart.end(), col) == pastFixedPart.end())
+                    pastFixedPart.push_back(col);
         }
         if (!onFetched(def))
             return false;
@@ -480,9 +576,13 @@ bool AccessFile::Private::fetchAll(MdbTableDef* def, AccessTableRead* check,
         if (visited.count(number))
             continue;
         // Not a row from it: a page of the table without live rows, or one libmdb passed over.
-        const int live =
-            readPage(number) ? liveRows(reinterpret_cast<const unsigned char*>(page.constData()), tablePage) : -1;
-        if (live != 0)
+        if (!readPage(number)) {
+            skipped.append(number);
+            continue;
+        }
+        const auto* data = reinterpret_cast<const unsigned char*>(page.constData());
+        const int live = liveRows(data, tablePage);
+        if (live > 0 || (live < 0 && !otherKindOfPage(data, number)))
             skipped.append(number);
         if (live > 0)
             result.stored += live;
@@ -497,6 +597,11 @@ bool AccessFile::Private::fetchAll(MdbTableDef* def, AccessTableRead* check,
     std::sort(skipped.begin(), skipped.end());
     skipped.erase(std::unique(skipped.begin(), skipped.end()), skipped.end());
     result.skippedPages = skipped;
+    for (const MdbColumn* col : pastFixedPart)
+        result.columnFaults << AccessColumnFault{QString::fromUtf8(col->name), QStringLiteral("dane w stałej części wiersza"),
+                                                 QStringLiteral("bajty %1–%2 wiersza, poza nią")
+                                                     .arg(col->fixed_offset)
+                                                     .arg(col->fixed_offset + col->col_size - 1)};
     *check = result;
     return true;
 }
@@ -859,6 +964,14 @@ bool AccessFile::Private::walk(const QString& table, QString* error, AccessTable
     mdb_rewind_table(def);
     if (check)
         check->table = t->name;
-    fetchAll(def, check, [&](MdbTableDef* fetched) { return onFetched(fetched, boolText.data()); });
+    const bool whole = fetchAll(def, check, [&](MdbTableDef* fetched) { return onFetched(fetched, boolText.data()); });
+    if (check && whole) {
+        // A column whose bytes others share may also reach past the fixed part: told once.
+        QList<AccessColumnFault> faults = t->sharedPlaces;
+        for (const AccessColumnFault& f : std::as_const(check->columnFaults))
+            if (std::none_of(faults.cbegin(), faults.cend(), [&](const AccessColumnFault& g) { return g.column == f.column; }))
+                faults << f;
+        check->columnFaults = faults;
+    }
     return true;
 }

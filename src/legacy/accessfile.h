@@ -54,6 +54,16 @@ private:
     Impl& m;
 };
 
+// A column whose definition cannot be trusted, for the user: what it should be and what the
+// file has. An empty column names the whole table.
+struct AccessColumnFault {
+    QString column;
+    QString expected;
+    QString found;
+
+    bool operator==(const AccessColumnFault&) const = default;
+};
+
 // What one whole reading of a table got, against what the file says the table holds. libmdb
 // passes over a page it cannot use (zeroed, beyond the end of a cut file, another table's) and
 // over a row it cannot take apart with no more than a line on standard error, so the rows are
@@ -66,9 +76,13 @@ struct AccessTableRead {
     // Pages the table's page map names that the reading could not use, whole or in part
     // (a page of the map itself included), ascending.
     QList<quint32> skippedPages;
+    // Columns stored where no column's data can lie (over another column, past the fixed part
+    // of the rows): every value read from them is another's bytes. Whoever knows what the
+    // table should hold adds the columns missing or of another type.
+    QList<AccessColumnFault> columnFaults;
 
     qint64 expected() const { return std::max(declared, stored); }
-    bool complete() const { return read >= expected() && skippedPages.isEmpty(); }
+    bool complete() const { return read >= expected() && skippedPages.isEmpty() && columnFaults.isEmpty(); }
 };
 
 // True when the file starts like an Access database; reads only the first bytes.
@@ -79,7 +93,8 @@ public:
     // Checks the file and reads the definitions of all its tables. A file that is not an Access
     // database, or is damaged, gives nullptr and the reason in *error (Polish, for the user).
     // Damaged means that the list of tables or the definition of one of them cannot be read
-    // whole; rows missing from a table are told by the reading of that table (AccessTableRead).
+    // whole; rows missing from a table, and columns stored where their data cannot lie, are told
+    // by the reading of that table (AccessTableRead).
     static std::unique_ptr<AccessFile> open(const QString& path, QString* error = nullptr);
     ~AccessFile();
 

@@ -7,6 +7,7 @@
 #include "store/passwords.h"
 #include "store/schema.h"
 #include "store/sqliteengine.h"
+#include "store/upgrade.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlDriver>
@@ -21,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -58,7 +62,12 @@ QString typAccess(const AccessColumn& c)
 enum class Postac { Zwykla, Data };
 
 struct Kolumna {
-    AccessColumn access;
+    QString nazwa;
+    QString typ; // declared in the engine; empty: stored as given
+    // The Access column the values come from; -1 for a column the file lacks or whose values
+    // are not of the program's type (it stays empty).
+    int zrodlo = -1;
+    AccessColumn::Type rodzaj = AccessColumn::Type::Other;
     Postac postac = Postac::Zwykla;
     bool tekst = false; // Text or Memo
 };
@@ -68,12 +77,10 @@ QString createTable(const QString& tabela, const QList<Kolumna>& kolumny, const 
     const bool kluczJedenZ = klucz && klucz->size() == 1;
     QStringList defs;
     for (const Kolumna& k : kolumny) {
-        // Binary and the rarer kinds keep no declared type: the engine stores them as given.
-        const QString typ = schema::accessTypeToEngine(typAccess(k.access));
-        QString def = nazwa(k.access.name);
-        if (!typ.isEmpty())
-            def += u' ' + typ;
-        if (kluczJedenZ && klucz->first().compare(k.access.name, Qt::CaseInsensitive) == 0)
+        QString def = nazwa(k.nazwa);
+        if (!k.typ.isEmpty())
+            def += u' ' + k.typ;
+        if (kluczJedenZ && klucz->first().compare(k.nazwa, Qt::CaseInsensitive) == 0)
             def += QStringLiteral(" NOT NULL PRIMARY KEY");
         defs << def;
     }
@@ -178,45 +185,265 @@ QString nowaNazwaPolaczenia()
     return QStringLiteral("blankor_konwersja_%1").arg(licznik.fetchAndAddRelaxed(1) + 1);
 }
 
-// The key the table gets: the Access file's own, or else the program's key for a table it
-// knows (files of 2010 kept keys on a few tables only).
-std::optional<QStringList> kluczTabeli(const AccessFile& zrodlo, const QString& tabela)
+// What a database of one schema version holds of a table the program knows.
+struct TabelaWersji {
+    const schema::Table* tabela = nullptr;
+    // Types as the program has them now: a step only ever widened a text.
+    QList<const schema::Column*> kolumny;
+    bool wymagana = false; // a step up to that version made or changed it, so the file has it
+};
+
+// The tables of a version, from the current schema and the upgrade's steps: a table a step
+// made holds what that step and the later ones up to the version gave it; a table no step made
+// holds every column of the current schema that no later step adds. A file that records no
+// version (older than the steps) says nothing of its tables.
+QList<TabelaWersji> tabeleWersji(int wersja)
 {
-    if (auto klucz = zrodlo.primaryKey(tabela))
-        return klucz;
+    if (wersja <= 0)
+        return {};
+    static const QString nazwaSql = QStringLiteral(R"((\[[^\]]+\]|\w+))");
+    static const QRegularExpression utworz(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+%1\s*\((.*)\)\s*$)").arg(nazwaSql),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression dodaj(QStringLiteral(R"(^\s*ALTER\s+TABLE\s+%1\s+ADD\s+COLUMN\s+%1)").arg(nazwaSql),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression zmien(QStringLiteral(R"(^\s*ALTER\s+TABLE\s+%1\s+ALTER\s+COLUMN\b)").arg(nazwaSql),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pierwszeSlowo(QStringLiteral(R"(^\s*%1)").arg(nazwaSql));
+    const auto bezNawiasow = [](QString n) {
+        if (n.startsWith(u'['))
+            n = n.mid(1, n.size() - 2);
+        return n.toLower();
+    };
+
+    struct Dodana {
+        int krok;
+        QString tabela;
+        QString kolumna;
+    };
+    QHash<QString, int> krokUtworzenia;
+    QHash<QString, QStringList> kolumnyUtworzenia;
+    QList<Dodana> dodane;
+    QSet<QString> zmieniane; // by the steps up to the version
+    const int ostatni = std::min(wersja, SchemaUpgrade::TargetVersion);
+    for (int krok = 1; krok <= SchemaUpgrade::TargetVersion; ++krok) {
+        for (const QString& s : SchemaUpgrade::tableStatements(krok)) {
+            if (const auto m = utworz.match(s); m.hasMatch()) {
+                const QString t = bezNawiasow(m.captured(1));
+                krokUtworzenia.insert(t, krok);
+                // The column list, split at the commas outside parentheses ("text(150)").
+                QStringList kolumny;
+                int glebokosc = 0;
+                QString czesc;
+                const QString cialo = m.captured(2) + u',';
+                for (const QChar c : cialo) {
+                    glebokosc += c == u'(' ? 1 : c == u')' ? -1 : 0;
+                    if (c != u',' || glebokosc > 0) {
+                        czesc += c;
+                        continue;
+                    }
+                    if (const auto k = pierwszeSlowo.match(czesc); k.hasMatch())
+                        kolumny << bezNawiasow(k.captured(1));
+                    czesc.clear();
+                }
+                kolumnyUtworzenia.insert(t, kolumny);
+            } else if (const auto d = dodaj.match(s); d.hasMatch()) {
+                dodane << Dodana{krok, bezNawiasow(d.captured(1)), bezNawiasow(d.captured(2))};
+                if (krok <= ostatni)
+                    zmieniane.insert(bezNawiasow(d.captured(1)));
+            } else if (const auto z = zmien.match(s); z.hasMatch() && krok <= ostatni) {
+                zmieniane.insert(bezNawiasow(z.captured(1)));
+            }
+        }
+    }
+
+    QList<TabelaWersji> wynik;
+    for (const schema::Table& t : schema::tables()) {
+        const QString klucz = t.name.toLower();
+        QStringList nazwy;
+        TabelaWersji tw{&t, {}, zmieniane.contains(klucz)};
+        if (krokUtworzenia.contains(klucz)) {
+            if (krokUtworzenia.value(klucz) > ostatni)
+                continue;
+            tw.wymagana = true;
+            nazwy = kolumnyUtworzenia.value(klucz);
+            for (const Dodana& d : std::as_const(dodane))
+                if (d.tabela == klucz && d.krok <= ostatni)
+                    nazwy << d.kolumna;
+        } else {
+            for (const schema::Column& c : t.columns)
+                nazwy << c.name.toLower();
+            for (const Dodana& d : std::as_const(dodane))
+                if (d.tabela == klucz && d.krok > ostatni)
+                    nazwy.removeAll(d.kolumna);
+        }
+        for (const QString& n : std::as_const(nazwy))
+            if (const schema::Column* c = t.column(n))
+                tw.kolumny << c;
+        wynik << tw;
+    }
+    return wynik;
+}
+
+const TabelaWersji* tabelaWersji(const QList<TabelaWersji>& tabele, const QString& nazwa)
+{
+    for (const TabelaWersji& t : tabele)
+        if (t.tabela->name.compare(nazwa, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+// An Access type that holds the program's values of a column: whole numbers of either width,
+// texts of either kind.
+bool typPasuje(schema::ColumnType program, AccessColumn::Type access)
+{
+    using S = schema::ColumnType;
+    using A = AccessColumn::Type;
+    switch (program) {
+    case S::Integer:
+    case S::Byte: return access == A::Integer || access == A::Byte;
+    case S::Money: return access == A::Currency;
+    case S::Number: return access == A::Double;
+    case S::Date:
+    case S::DateTime: return access == A::DateTime;
+    case S::Text:
+    case S::Memo: return access == A::Text || access == A::Memo;
+    }
+    return false;
+}
+
+QString opisTypu(schema::ColumnType t)
+{
+    using S = schema::ColumnType;
+    switch (t) {
+    case S::Integer:
+    case S::Byte: return QStringLiteral("liczba całkowita");
+    case S::Money: return QStringLiteral("kwota (typ Waluta)");
+    case S::Number: return QStringLiteral("liczba rzeczywista");
+    case S::Date:
+    case S::DateTime: return QStringLiteral("data i godzina");
+    case S::Text:
+    case S::Memo: return QStringLiteral("tekst");
+    }
+    return {};
+}
+
+QString opisTypu(AccessColumn::Type t)
+{
+    using A = AccessColumn::Type;
+    switch (t) {
+    case A::Integer: return QStringLiteral("liczba całkowita");
+    case A::Byte: return QStringLiteral("bajt");
+    case A::Boolean: return QStringLiteral("tak/nie");
+    case A::Currency: return QStringLiteral("kwota (typ Waluta)");
+    case A::Double: return QStringLiteral("liczba rzeczywista");
+    case A::DateTime: return QStringLiteral("data i godzina");
+    case A::Text: return QStringLiteral("tekst");
+    case A::Memo: return QStringLiteral("nota");
+    case A::Other: break;
+    }
+    return QStringLiteral("inny typ");
+}
+
+// The table's definition against what its version holds: a column missing or of another type
+// is damage. Columns the version does not know are named too when something is missing, as
+// a damaged name is often where the missing column went.
+QList<AccessColumnFault> bledyWzgledemWersji(const AccessFile& zrodlo, const QString& tabela, const TabelaWersji& tw,
+                                             int wersja)
+{
+    QList<AccessColumnFault> bledy;
+    const QList<AccessColumn> kolumny = zrodlo.columns(tabela);
+    bool brak = false;
+    for (const schema::Column* c : tw.kolumny) {
+        const int i = zrodlo.columnIndex(tabela, c->name);
+        if (i < 0) {
+            bledy << AccessColumnFault{c->name, opisTypu(c->type), QStringLiteral("brak kolumny")};
+            brak = true;
+        } else if (!typPasuje(c->type, kolumny.at(i).type)) {
+            bledy << AccessColumnFault{kolumny.at(i).name, opisTypu(c->type), opisTypu(kolumny.at(i).type)};
+        }
+    }
+    if (brak) {
+        for (const AccessColumn& a : kolumny)
+            if (!tw.tabela->column(a.name))
+                bledy << AccessColumnFault{a.name, QStringLiteral("brak tej kolumny (wersja %1 bazy jej nie ma)").arg(wersja),
+                                           opisTypu(a.type)};
+    }
+    return bledy;
+}
+
+// The key the table gets: the program's for a table it knows, whatever the file's definition
+// says (a damaged one may name none, or another column); the file's own for the others.
+std::optional<QStringList> kluczTabeli(const AccessFile& zrodlo, const QString& tabela, const QList<Kolumna>& kolumny)
+{
     const schema::Table* znana = schema::table(tabela);
-    const schema::Column* kolumna = znana ? znana->keyColumn() : nullptr;
-    if (kolumna && zrodlo.columnIndex(tabela, kolumna->name) >= 0)
+    if (!znana)
+        return zrodlo.primaryKey(tabela);
+    const schema::Column* kolumna = znana->keyColumn();
+    if (kolumna && std::any_of(kolumny.cbegin(), kolumny.cend(), [&](const Kolumna& k) {
+            return k.nazwa.compare(kolumna->name, Qt::CaseInsensitive) == 0;
+        }))
         return QStringList{kolumna->name};
     return std::nullopt;
 }
 
-enum class Kopia { Gotowa, BladKlucza, Blad };
-
-Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::optional<QStringList>& klucz,
-                   QSqlDatabase& db, QString* blad, AccessTableRead* odczyt)
+// The columns the table gets. A table the program knows takes the program's types for its
+// columns, and the columns its version should have and the file lacks, empty; a column whose
+// Access type cannot hold the program's values stays empty too. Columns the program does not
+// know keep their Access type.
+QList<Kolumna> kolumnyTabeli(const AccessFile& zrodlo, const QString& tabela, const TabelaWersji* wersji)
 {
     const schema::Table* znana = schema::table(tabela);
     QList<Kolumna> kolumny;
-    for (const AccessColumn& c : zrodlo.columns(tabela)) {
-        Kolumna k{c};
+    const QList<AccessColumn> access = zrodlo.columns(tabela);
+    for (int i = 0; i < access.size(); ++i) {
+        const AccessColumn& c = access.at(i);
+        Kolumna k;
+        k.nazwa = c.name;
+        k.zrodlo = i;
+        k.rodzaj = c.type;
         k.tekst = c.type == AccessColumn::Type::Text || c.type == AccessColumn::Type::Memo;
-        if (znana) {
-            const schema::Column* sc = znana->column(c.name);
-            if (sc && sc->type == schema::ColumnType::Date)
+        // Binary and the rarer kinds keep no declared type: the engine stores them as given.
+        k.typ = schema::accessTypeToEngine(typAccess(c));
+        if (const schema::Column* sc = znana ? znana->column(c.name) : nullptr) {
+            k.typ = schema::engineType(sc->type);
+            if (!typPasuje(sc->type, c.type))
+                k.zrodlo = -1;
+            if (sc->type == schema::ColumnType::Date)
                 k.postac = Postac::Data;
         }
         kolumny << k;
     }
+    if (wersji) {
+        for (const schema::Column* c : wersji->kolumny) {
+            if (zrodlo.columnIndex(tabela, c->name) >= 0)
+                continue;
+            Kolumna k;
+            k.nazwa = c->name;
+            k.typ = schema::engineType(c->type);
+            kolumny << k;
+        }
+    }
+    return kolumny;
+}
 
+enum class Kopia { Gotowa, BladKlucza, Blad };
+
+Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const QList<Kolumna>& kolumny,
+                   const std::optional<QStringList>& klucz, QSqlDatabase& db, QString* blad, AccessTableRead* odczyt)
+{
     QSqlQuery q(db);
     if (!q.exec(createTable(tabela, kolumny, klucz))) {
         ustawBlad(blad, QStringLiteral("Nie można utworzyć tabeli %1: %2").arg(tabela, q.lastError().text()));
         return Kopia::Blad;
     }
+    QList<Kolumna> kopiowane;
     QStringList nazwy, znaki;
     for (const Kolumna& k : kolumny) {
-        nazwy << nazwa(k.access.name);
+        if (k.zrodlo < 0)
+            continue;
+        kopiowane << k;
+        nazwy << nazwa(k.nazwa);
         znaki << QStringLiteral("?");
     }
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -225,33 +452,37 @@ Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::o
     // looked up by name, which costs more than reading the Access file.
     sqlite3* h = uchwyt(db);
     sqlite3_stmt* stmt = nullptr;
-    if (!h || sqlite3_prepare16_v2(h, insert.utf16(), -1, &stmt, nullptr) != SQLITE_OK) {
+    // A table without a column to copy still has its rows counted.
+    if (!h || (!kopiowane.isEmpty() && sqlite3_prepare16_v2(h, insert.utf16(), -1, &stmt, nullptr) != SQLITE_OK)) {
         ustawBlad(blad, QStringLiteral("Nie można przenieść tabeli %1: %2").arg(tabela, bladSqlite(h)));
         sqlite3_finalize(stmt);
         return Kopia::Blad;
     }
     int kodBledu = SQLITE_OK;
     QString bladOdczytu;
-    const qsizetype ile = kolumny.size();
+    const qsizetype ile = kopiowane.size();
     const bool przeczytano = zrodlo.readCells(
         tabela,
         [&](const AccessRow& wiersz) {
+            if (!stmt)
+                return true;
             for (qsizetype i = 0; i < ile; ++i) {
-                const Kolumna& k = kolumny.at(i);
+                const Kolumna& k = kopiowane.at(i);
+                const int z = k.zrodlo;
                 if (k.tekst) {
                     // Straight from libmdb's UTF-8 into the engine's, no QString and no copy on
                     // the way: the text lives until the row is written.
-                    const QByteArrayView t = wiersz.utf8(int(i));
+                    const QByteArrayView t = wiersz.utf8(z);
                     sqlite3_bind_text(stmt, int(i) + 1, t.data(), int(t.size()), SQLITE_STATIC);
-                } else if (k.access.type == AccessColumn::Type::DateTime) {
+                } else if (k.rodzaj == AccessColumn::Type::DateTime) {
                     QDate d;
                     QTime t;
-                    if (wiersz.dateTime(int(i), &d, &t))
+                    if (wiersz.dateTime(z, &d, &t))
                         wiazDate(stmt, int(i) + 1, d, t, k.postac);
                     else
                         sqlite3_bind_null(stmt, int(i) + 1);
                 } else {
-                    wiaz(stmt, int(i) + 1, wiersz.value(int(i)));
+                    wiaz(stmt, int(i) + 1, wiersz.value(z));
                 }
             }
             kodBledu = sqlite3_step(stmt);
@@ -267,18 +498,23 @@ Kopia kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const std::o
         return Kopia::Blad;
     }
     if (kodBledu != SQLITE_DONE && kodBledu != SQLITE_OK) {
-        ustawBlad(blad, QStringLiteral("Nie można przenieść tabeli %1: %2").arg(tabela, komunikatSilnika));
-        // A key repeated or empty.
-        return (kodBledu & 0xff) == SQLITE_CONSTRAINT ? Kopia::BladKlucza : Kopia::Blad;
+        // A key repeated or empty: in a file whose own key forbids it, a sign of damage.
+        const bool klucz = (kodBledu & 0xff) == SQLITE_CONSTRAINT;
+        ustawBlad(blad, klucz ? QStringLiteral("Nie można przenieść tabeli %1: ten sam klucz występuje w pliku więcej niż raz "
+                                               "lub go brakuje - plik jest uszkodzony (%2)")
+                                    .arg(tabela, komunikatSilnika)
+                              : QStringLiteral("Nie można przenieść tabeli %1: %2").arg(tabela, komunikatSilnika));
+        return klucz ? Kopia::BladKlucza : Kopia::Blad;
     }
     return Kopia::Gotowa;
 }
 
-bool kopiujTabele(const AccessFile& zrodlo, const QString& tabela, QSqlDatabase& db, QString* blad,
-                  AccessTableRead* odczyt)
+bool kopiujTabele(const AccessFile& zrodlo, const QString& tabela, const TabelaWersji* wersji, QSqlDatabase& db,
+                  QString* blad, AccessTableRead* odczyt)
 {
-    const std::optional<QStringList> klucz = kluczTabeli(zrodlo, tabela);
-    const Kopia wynik = kopiujTabele(zrodlo, tabela, klucz, db, blad, odczyt);
+    const QList<Kolumna> kolumny = kolumnyTabeli(zrodlo, tabela, wersji);
+    const std::optional<QStringList> klucz = kluczTabeli(zrodlo, tabela, kolumny);
+    const Kopia wynik = kopiujTabele(zrodlo, tabela, kolumny, klucz, db, blad, odczyt);
     if (wynik != Kopia::BladKlucza || zrodlo.primaryKey(tabela))
         return wynik == Kopia::Gotowa;
     // The program's key does not fit the old rows (a key repeated): keep the rows, not the key.
@@ -287,7 +523,7 @@ bool kopiujTabele(const AccessFile& zrodlo, const QString& tabela, QSqlDatabase&
         ustawBlad(blad, q.lastError().text());
         return false;
     }
-    return kopiujTabele(zrodlo, tabela, std::nullopt, db, blad, odczyt) == Kopia::Gotowa;
+    return kopiujTabele(zrodlo, tabela, kolumny, std::nullopt, db, blad, odczyt) == Kopia::Gotowa;
 }
 
 QString liczba(qint64 n)
@@ -386,15 +622,29 @@ bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QS
             ustawBlad(blad, db.lastError().text());
         } else {
             ok = true;
+            // The version the file records says which tables and columns it must have.
+            const int wersja = wersjaAccess(zrodlo);
+            const QList<TabelaWersji> tabele = tabeleWersji(wersja);
             QList<AccessTableRead> braki;
             for (const QString& tabela : zrodlo.tables()) {
                 AccessTableRead odczyt;
-                if (!kopiujTabele(zrodlo, tabela, db, blad, &odczyt)) {
+                const TabelaWersji* tw = tabelaWersji(tabele, tabela);
+                if (!kopiujTabele(zrodlo, tabela, tw, db, blad, &odczyt)) {
                     ok = false;
                     break;
                 }
+                if (tw)
+                    odczyt.columnFaults << bledyWzgledemWersji(zrodlo, tabela, *tw, wersja);
                 if (!odczyt.complete())
                     braki << odczyt;
+            }
+            for (const TabelaWersji& tw : tabele) {
+                if (ok && tw.wymagana && !zrodlo.hasTable(tw.tabela->name)) {
+                    AccessTableRead brak;
+                    brak.table = tw.tabela->name;
+                    brak.columnFaults << AccessColumnFault{QString(), QStringLiteral("tabela"), QStringLiteral("brak tabeli")};
+                    braki << brak;
+                }
             }
             if (ok && !braki.isEmpty()) {
                 if (niepelne) {
@@ -424,8 +674,14 @@ bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QS
 
 QString opis_niepelnych_tabel(const QList<AccessTableRead>& niepelne)
 {
+    // A garbled definition can fault every column: the first ones say enough.
+    constexpr int kNajwiecejKolumn = 10;
     QStringList wiersze;
     for (const AccessTableRead& t : niepelne) {
+        if (t.columnFaults.size() == 1 && t.columnFaults.first().column.isEmpty()) {
+            wiersze << QStringLiteral("%1: brak tabeli w pliku").arg(nazwaTabeli(t.table));
+            continue;
+        }
         QString w = QStringLiteral("%1: odczytano %2 z %3 %4")
                         .arg(nazwaTabeli(t.table), liczba(t.read), liczba(t.expected()),
                              t.expected() == 1 ? QStringLiteral("wiersza") : QStringLiteral("wierszy"));
@@ -433,6 +689,12 @@ QString opis_niepelnych_tabel(const QList<AccessTableRead>& niepelne)
             w += QStringLiteral("; pominięto stronę pliku nr %1").arg(t.skippedPages.first());
         else if (!t.skippedPages.isEmpty())
             w += QStringLiteral("; pominięto strony pliku nr %1").arg(zakresyStron(t.skippedPages));
+        for (qsizetype i = 0; i < t.columnFaults.size() && i < kNajwiecejKolumn; ++i) {
+            const AccessColumnFault& f = t.columnFaults.at(i);
+            w += QStringLiteral("\n  kolumna %1: oczekiwano: %2; w pliku: %3").arg(f.column, f.expected, f.found);
+        }
+        if (t.columnFaults.size() > kNajwiecejKolumn)
+            w += QStringLiteral("\n  … (wszystkich uszkodzonych kolumn: %1)").arg(t.columnFaults.size());
         wiersze << w;
     }
     return wiersze.join(u'\n');

@@ -13,15 +13,20 @@
 
 // Writes the whole Access database into a new file `cel` (which must not exist), in one
 // transaction: money exact in ten-thousandths, date-times as 'yyyy-MM-dd HH:mm:ss' text (a
-// date column of the program's schema as 'yyyy-MM-dd' while the time is midnight), primary
-// keys kept. False with the reason in *blad (Polish); `cel` is then removed.
+// date column of the program's schema as 'yyyy-MM-dd' while the time is midnight). A table the
+// program knows gets the program's definition (its types and key, and the columns its version
+// must have), the others keep their Access types and key. False with the reason in *blad
+// (Polish); `cel` is then removed.
 // The tables a damaged file could not give whole go to *niepelne, with what was read of them
-// written; without niepelne such a file fails, so that no row is lost unnoticed.
+// written: rows lost, and definitions that disagree with the schema version the file records
+// (a table or column missing, a column of another type or stored over others; such a column
+// stays empty). Without niepelne such a file fails, so that nothing is lost unnoticed.
 bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QString* blad = nullptr,
                                 QList<AccessTableRead>* niepelne = nullptr);
 
 // For the user, one line a table: "kartoteka (przelewy): odczytano 9 995 z 10 000 wierszy;
-// pominięto stronę 465 pliku".
+// pominięto stronę 465 pliku", followed by a line for each damaged column ("  kolumna
+// kwota_money: oczekiwano: kwota (typ Waluta); w pliku: brak kolumny").
 QString opis_niepelnych_tabel(const QList<AccessTableRead>& niepelne);
 
 // The name the original keeps beside the converted file: "przDB.mdb" → "przDB_2026-12-13_1230.mdb.bak",

@@ -93,14 +93,23 @@ SchemaUpgrade::SchemaUpgrade(TGlAdoDs_mod& ds, TdataWspolne& dw, const ProgramFo
 
 int SchemaUpgrade::version()
 {
-    const auto q = m_ds.get_DataSet(QStringLiteral("SELECT ver_id,ver_nbint  FROM tb_verdb  where ver_id=?"), {1});
+    const QString sql = QStringLiteral("SELECT ver_id,ver_nbint  FROM tb_verdb  where ver_id=?");
+    const auto q = m_ds.probe(sql, {1});
     if (!q)
         return -2;
-    if (!q->isActive())
-        return 0;
+    if (!q->isActive()) {
+        // Only a database without the table is at version 0; a damaged or unreachable one is
+        // at no version the steps could start from.
+        if (engine::classify(m_ds.engineKind(), q->lastError()) == engine::Failure::Other)
+            return 0;
+        m_ds.reportFailure(sql, q->lastError());
+        return Unreadable;
+    }
     int v = -2;
     while (q->next())
         v = q->value(1).toInt();
+    if (!m_ds.readComplete(*q, sql))
+        return Unreadable;
     return v;
 }
 
@@ -113,7 +122,7 @@ int SchemaUpgrade::run()
         return -2;
 
     int current = version();
-    if (current > TargetVersion)
+    if (current > TargetVersion || current == Unreadable)
         return current;
     // One commit for the whole run (a step per commit made a converted old file wait on dozens
     // of disk syncs); each step is a savepoint inside it, so a failing step is undone alone and
@@ -179,11 +188,8 @@ void SchemaUpgrade::writeIni(const QString& section, const QString& key, const Q
     zapisz_ini(m_folder, UstPrzelew, section, key, value);
 }
 
-void SchemaUpgrade::addColumnsAndFill(const QString& table, const QStringList& addColumns,
-                                      const QList<std::pair<QString, QVariant>>& fills)
+void SchemaUpgrade::fill(const QString& table, const QList<std::pair<QString, QVariant>>& fills)
 {
-    for (const QString& c : addColumns)
-        sql(QStringLiteral(" ALTER TABLE [%1]  ADD COLUMN  %2").arg(table, c));
     // One pass over the table for all the fills: each pass rewrites every row.
     QStringList sets;
     QVariantList values;
@@ -195,16 +201,148 @@ void SchemaUpgrade::addColumnsAndFill(const QString& table, const QStringList& a
         sql(QStringLiteral("UPDATE [%1] set %2").arg(table, sets.join(u',')), values);
 }
 
+namespace {
+
+QStringList addColumns(const QString& table, std::initializer_list<QString> definitions)
+{
+    QStringList statements;
+    for (const QString& d : definitions)
+        statements << QStringLiteral(" ALTER TABLE [%1]  ADD COLUMN  %2").arg(table, d);
+    return statements;
+}
+
+} // namespace
+
 // The engine's texts accept the empty string already, so "marking" columns has no work to do;
 // the steps name the columns they marked in a comment only.
-bool SchemaUpgrade::runStep(int n)
+QStringList SchemaUpgrade::tableStatements(int n)
 {
     switch (n) {
     case 1:
-        sql(QStringLiteral("CREATE TABLE tb_verdb  ( ver_id    integer  primary key,  ver_nbint    integer  )"));
+        return {QStringLiteral("CREATE TABLE tb_verdb  ( ver_id    integer  primary key,  ver_nbint    integer  )")};
+    case 4:
+        return {QStringLiteral("ALTER TABLE my  ALTER COLUMN [mnazwa] text(155)")};
+    case 6:
+        return {QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_ulica] text(100)"),
+                QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_kodp] text(6)"),
+                QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_miejscowosc] text(100)"),
+                QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [my_adres_ulica] text(100)"),
+                QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [my_adres_kodp] text(6)"),
+                QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [my_adres_miejscowosc] text(100)"),
+                QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN rozliczony integer1"),
+                QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [kwota_rozliczenia] money ")};
+    case 7:
+        // marked: prof_id ... prof_domyslny
+        return {QStringLiteral(
+            "CREATE TABLE [tb_profilexp] ([prof_id] integer not null primary key, [prof_nazwa] text(150), "
+            "[prof_opis] text(250), [prof_katalog_out] text(150), [prof_katalog_arch] text(150), "
+            "[prof_rodzaj_nazwy_pliku] integer null, [prof_nazwa_stala] text(150), [prof_nazwa_stala_rozsz] text(150), "
+            "[prof_nazwa_gen] text(150), [prof_nazwa_gen_rozsz] text(150), [prof_rodzaj_formatu] integer null, "
+            "[prof_jaki_bank] integer null, [prof_rodzaj_kodowania] integer null, [prof_rodzaj_daty] integer null, "
+            "[prof_data_do_wczytania] date, [prof_domyslny] integer null)")};
+    case 8:
+        // marked: prof_typprzelewu
+        return {QStringLiteral("ALTER TABLE [tb_profilexp]  ADD COLUMN [prof_typprzelewu] integer null ")};
+    case 9:
+        // marked: both
+        return {QStringLiteral("ALTER TABLE [tb_profilexp]  ADD COLUMN [prof_elixir0_seppol] text(1) "),
+                QStringLiteral("ALTER TABLE [tb_profilexp]  ADD COLUMN [prof_elixir0_septekstu] text(1) ")};
+    case 11:
+        // marked: tb_profilexp.prof_id and the four texts of tb_slowtyt
+        return {QStringLiteral("CREATE TABLE [tb_slowtyt] ([slow_id]    integer not null primary key, [slow_tytulem] text(150), "
+                               "[slow_tytulemcd] text(150), [slow_tytulem1] text(150), [slow_tytulemcd1] text(150)  )")};
+    case 13:
+        // marked: dost_skrot, my_skrot, uwagi
+        return {QStringLiteral("ALTER TABLE [kartoteka]  ADD COLUMN [my_skrot] text(20)"),
+                QStringLiteral("ALTER TABLE [kartoteka]  ADD COLUMN [dost_skrot] text(20)"),
+                QStringLiteral("ALTER TABLE [kartoteka]  ADD COLUMN [uwagi_tekst] text(250)")};
+    case 15:
+        return {QStringLiteral("ALTER TABLE kontrach  ALTER COLUMN [skrot] text(100)"),
+                QStringLiteral("ALTER TABLE kontrach  ALTER COLUMN [nazwa] text(155)"),
+                QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_nazwa] text(155)"),
+                QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_adres] text(155)"),
+                QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_konto] text(155)"),
+                QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_nazwa] text(155)"),
+                QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_adres] text(155)"),
+                QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_konto] text(155)")};
+    case 16:
+        return {QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_skrot] text(155)")};
+    case 17:
+        return {QStringLiteral("ALTER TABLE my  ALTER COLUMN [mskrot] text(155)"),
+                QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_skrot] text(155)")};
+    case 30:
+        // marked: the eight text and memo columns
+        return {QStringLiteral(
+            "CREATE TABLE [tb_uzytkownicy] ([uz_id] integer not null primary key, [uz_login] text(20) null, "
+            "[uz_imie] text(50) null, [uz_nazwisko] text(50) null, [uz_email] text(100) null, [uz_haslo] memo null, "
+            "[uz_stare_haslo] text(50) null, [uz_zapas1] text(50) null, [uz_zapas2] text(50) null, "
+            "[uz_aktywny] integer null, [uz_prac_id] integer null)")};
+    case 32:
+    case 34: {
+        // marked: edytowal, dodal
+        const QString t = n == 32 ? QStringLiteral("kontrach") : QStringLiteral("kartoteka");
+        return {QStringLiteral("ALTER TABLE [%1] ADD COLUMN [data_dodania]  time  null").arg(t),
+                QStringLiteral("ALTER TABLE [%1] ADD COLUMN [data_edycji]  time  null").arg(t),
+                QStringLiteral("ALTER TABLE [%1] ADD COLUMN [edytowal]  text(40)  null").arg(t),
+                QStringLiteral("ALTER TABLE [%1] ADD COLUMN [dodal]  text(40)  null").arg(t)};
+    }
+    case 37:
+        return {QStringLiteral("ALTER TABLE [kartoteka] ADD COLUMN [us_podatkowy_clo]  integer  null")};
+    case 38:
+        // marked: the four giodo_zd_ columns
+        return addColumns(QStringLiteral("kontrach"),
+                          {QStringLiteral(" [giodo_zgoda_udostepnianie]  integer  null"),
+                           QStringLiteral(" [giodo_zgoda_przetwarzanie]  integer  null"),
+                           QStringLiteral(" [giodo_zd_nazwa]  text(50)  null"),
+                           QStringLiteral(" [giodo_zd_adres]  text(50)  null"),
+                           QStringLiteral(" [giodo_zd_kod_poczt]  text(15)  null"),
+                           QStringLiteral(" [giodo_zd_miejscowosc]  text(50)  null"),
+                           QStringLiteral(" [to_wyciac]  text(45)  null")});
+    case 39:
+    case 40:
+        // marked: rach_wbanku, rach_rachunek
+        return {QStringLiteral("CREATE TABLE [%1] ([rach_id]    integer not null primary key, [rach_kontrah_id]    integer  null , "
+                               "[rach_domyslny]    integer  null , [rach_wbanku] text(100), [rach_rachunek] text(150)  )")
+                    .arg(n == 39 ? QStringLiteral("tb_rachbank") : QStringLiteral("tb_rachbank_my"))};
+    case 43:
+    case 44:
+        // marked: rach_opis
+        return addColumns(n == 43 ? QStringLiteral("tb_rachbank_my") : QStringLiteral("tb_rachbank"),
+                          {QStringLiteral(" [rach_zus]  integer  null"), QStringLiteral(" [rach_zus_domyslny]  integer  null"),
+                           QStringLiteral(" [rach_opis]  text(50)  "), QStringLiteral(" [rach_aktywny]  integer  null"),
+                           QStringLiteral(" [rach_flaga]  integer  null")});
+    case 45:
+    case 46:
+        // marked: all seven
+        return addColumns(n == 45 ? QStringLiteral("tb_rachbank") : QStringLiteral("tb_rachbank_my"),
+                          {QStringLiteral(" [rach_kth_adres_ulica]  text(100)  "),
+                           QStringLiteral(" [rach_kth_adres_kodp]  text(14)  "),
+                           QStringLiteral(" [rach_kth_adres_miejscowosc]  text(100)  "),
+                           QStringLiteral(" [rach_kth_adres_skrot]  text(155)  "),
+                           QStringLiteral(" [rach_kth_nazwa]  text(155)  "), QStringLiteral(" [rach_tytulem]  text(100)  "),
+                           QStringLiteral(" [rach_tytulemcd]  text(100)  ")});
+    case 47:
+        // Split payment: the flag, the VAT amount, the seller's NIP and the invoice number.
+        return addColumns(QStringLiteral("kartoteka"),
+                          {QStringLiteral(" [mpp]  integer1  null"), QStringLiteral(" [mpp_kwota_vat]  money  null"),
+                           QStringLiteral(" [mpp_nip]  text(20)  "), QStringLiteral(" [mpp_nr_faktury]  text(50)  ")});
+    case 48:
+        // The VAT white list's answer kept with the transfer.
+        return addColumns(QStringLiteral("kartoteka"),
+                          {QStringLiteral(" [wl_stan]  integer1  null"), QStringLiteral(" [wl_opis]  text(200)  "),
+                           QStringLiteral(" [wl_request_id]  text(100)  ")});
+    default:
+        return {};
+    }
+}
+
+bool SchemaUpgrade::runStep(int n)
+{
+    for (const QString& s : tableStatements(n))
+        sql(s);
+    switch (n) {
+    case 1:
         sql(QStringLiteral("INSERT INTO tb_verdb(ver_id,ver_nbint) VALUES (?,?)"), {1, 1});
-        break;
-    case 2:
         break;
     case 3:
         // Older programs kept no path: record the default. A path already set is the file that
@@ -212,102 +350,24 @@ bool SchemaUpgrade::runStep(int n)
         if (czytaj_ini(m_folder, UstPrzelew, QStringLiteral("program"), QStringLiteral("sciezka_bazy")).trimmed().isEmpty())
             writeIni(QStringLiteral("program"), QStringLiteral("sciezka_bazy"), m_folder.defaultDatabasePath());
         break;
-    case 4:
-        sql(QStringLiteral("ALTER TABLE my  ALTER COLUMN [mnazwa] text(155)"));
-        break;
     case 5:
         for (const IniWartosc& w : ustawienia_poczatkowe_wydruku())
             writeIni(w.section, w.key, w.value);
         break;
-    case 6:
-        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_ulica] text(100)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_kodp] text(6)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [dost_adres_miejscowosc] text(100)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [my_adres_ulica] text(100)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [my_adres_kodp] text(6)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [my_adres_miejscowosc] text(100)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN rozliczony integer1"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ADD COLUMN [kwota_rozliczenia] money "));
-        break;
-    case 7:
-        sql(QStringLiteral(
-            "CREATE TABLE [tb_profilexp] ([prof_id] integer not null primary key, [prof_nazwa] text(150), "
-            "[prof_opis] text(250), [prof_katalog_out] text(150), [prof_katalog_arch] text(150), "
-            "[prof_rodzaj_nazwy_pliku] integer null, [prof_nazwa_stala] text(150), [prof_nazwa_stala_rozsz] text(150), "
-            "[prof_nazwa_gen] text(150), [prof_nazwa_gen_rozsz] text(150), [prof_rodzaj_formatu] integer null, "
-            "[prof_jaki_bank] integer null, [prof_rodzaj_kodowania] integer null, [prof_rodzaj_daty] integer null, "
-            "[prof_data_do_wczytania] date, [prof_domyslny] integer null)"));
-        // marked: prof_id ... prof_domyslny
-        break;
-    case 8:
-        sql(QStringLiteral("ALTER TABLE [tb_profilexp]  ADD COLUMN [prof_typprzelewu] integer null "));
-        // marked: prof_typprzelewu
-        break;
-    case 9:
-        sql(QStringLiteral("ALTER TABLE [tb_profilexp]  ADD COLUMN [prof_elixir0_seppol] text(1) "));
-        sql(QStringLiteral("ALTER TABLE [tb_profilexp]  ADD COLUMN [prof_elixir0_septekstu] text(1) "));
-        // marked: both
-        break;
     case 10:
         return addPrimaryKey(QStringLiteral("kontrach"), QStringLiteral("id1"));
-    case 11:
-        sql(QStringLiteral("CREATE TABLE [tb_slowtyt] ([slow_id]    integer not null primary key, [slow_tytulem] text(150), "
-                           "[slow_tytulemcd] text(150), [slow_tytulem1] text(150), [slow_tytulemcd1] text(150)  )"));
-        // marked: tb_profilexp.prof_id and the four texts of tb_slowtyt
-        break;
     case 12:
         return addPrimaryKey(QStringLiteral("kartoteka"), QStringLiteral("nr_id"));
-    case 13:
-        sql(QStringLiteral("ALTER TABLE [kartoteka]  ADD COLUMN [my_skrot] text(20)"));
-        sql(QStringLiteral("ALTER TABLE [kartoteka]  ADD COLUMN [dost_skrot] text(20)"));
-        sql(QStringLiteral("ALTER TABLE [kartoteka]  ADD COLUMN [uwagi_tekst] text(250)"));
-        // marked: dost_skrot, my_skrot, uwagi
-        break;
     case 14:
         // Not looked up first: when the row is there already the insert fails and is reported.
         sql(QStringLiteral("INSERT INTO konta_zus(nr_id,konto_zus,opis_konta) VALUES (?,?,?)"),
             {3, QStringLiteral("68101010230000261395400000"), QStringLiteral("68-FEP")});
-        break;
-    case 15:
-        sql(QStringLiteral("ALTER TABLE kontrach  ALTER COLUMN [skrot] text(100)"));
-        sql(QStringLiteral("ALTER TABLE kontrach  ALTER COLUMN [nazwa] text(155)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_nazwa] text(155)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_adres] text(155)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_konto] text(155)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_nazwa] text(155)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_adres] text(155)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_konto] text(155)"));
-        break;
-    case 16:
-        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [dost_skrot] text(155)"));
-        break;
-    case 17:
-        sql(QStringLiteral("ALTER TABLE my  ALTER COLUMN [mskrot] text(155)"));
-        sql(QStringLiteral("ALTER TABLE kartoteka  ALTER COLUMN [my_skrot] text(155)"));
-        break;
-    case 30:
-        sql(QStringLiteral(
-            "CREATE TABLE [tb_uzytkownicy] ([uz_id] integer not null primary key, [uz_login] text(20) null, "
-            "[uz_imie] text(50) null, [uz_nazwisko] text(50) null, [uz_email] text(100) null, [uz_haslo] memo null, "
-            "[uz_stare_haslo] text(50) null, [uz_zapas1] text(50) null, [uz_zapas2] text(50) null, "
-            "[uz_aktywny] integer null, [uz_prac_id] integer null)"));
-        // marked: the eight text and memo columns
         break;
     case 31: {
         TUzytkownicy admin;
         admin.uz_login = QStringLiteral("Admin");
         admin.uz_aktywny = 1;
         m_dw.save_uzytkownik_data(admin);
-        break;
-    }
-    case 32:
-    case 34: {
-        const QString t = n == 32 ? QStringLiteral("kontrach") : QStringLiteral("kartoteka");
-        sql(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [data_dodania]  time  null").arg(t));
-        sql(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [data_edycji]  time  null").arg(t));
-        sql(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [edytowal]  text(40)  null").arg(t));
-        sql(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [dodal]  text(40)  null").arg(t));
-        // marked: edytowal, dodal
         break;
     }
     case 33:
@@ -322,29 +382,13 @@ bool SchemaUpgrade::runStep(int n)
         sql(QStringLiteral("delete from opis_znacznikow where nr_znacznika=?"), {0});
         break;
     case 37:
-        sql(QStringLiteral("ALTER TABLE [kartoteka] ADD COLUMN [us_podatkowy_clo]  integer  null"));
         sql(QStringLiteral(" UPDATE kartoteka set  us_podatkowy_clo=? "), {0});
         break;
     case 38:
-        // marked: the four giodo_zd_ columns
-        addColumnsAndFill(QStringLiteral("kontrach"),
-                          {QStringLiteral(" [giodo_zgoda_udostepnianie]  integer  null"),
-                           QStringLiteral(" [giodo_zgoda_przetwarzanie]  integer  null"),
-                           QStringLiteral(" [giodo_zd_nazwa]  text(50)  null"),
-                           QStringLiteral(" [giodo_zd_adres]  text(50)  null"),
-                           QStringLiteral(" [giodo_zd_kod_poczt]  text(15)  null"),
-                           QStringLiteral(" [giodo_zd_miejscowosc]  text(50)  null"),
-                           QStringLiteral(" [to_wyciac]  text(45)  null")},
-                          {{QStringLiteral("giodo_zgoda_udostepnianie"), 0}, {QStringLiteral("giodo_zgoda_przetwarzanie"), 0},
-                           {QStringLiteral("giodo_zd_nazwa"), Empty}, {QStringLiteral("giodo_zd_adres"), Empty},
-                           {QStringLiteral("giodo_zd_kod_poczt"), Empty}, {QStringLiteral("giodo_zd_miejscowosc"), Empty}});
-        break;
-    case 39:
-    case 40:
-        sql(QStringLiteral("CREATE TABLE [%1] ([rach_id]    integer not null primary key, [rach_kontrah_id]    integer  null , "
-                           "[rach_domyslny]    integer  null , [rach_wbanku] text(100), [rach_rachunek] text(150)  )")
-                .arg(n == 39 ? QStringLiteral("tb_rachbank") : QStringLiteral("tb_rachbank_my")));
-        // marked: rach_wbanku, rach_rachunek
+        fill(QStringLiteral("kontrach"),
+             {{QStringLiteral("giodo_zgoda_udostepnianie"), 0}, {QStringLiteral("giodo_zgoda_przetwarzanie"), 0},
+              {QStringLiteral("giodo_zd_nazwa"), Empty}, {QStringLiteral("giodo_zd_adres"), Empty},
+              {QStringLiteral("giodo_zd_kod_poczt"), Empty}, {QStringLiteral("giodo_zd_miejscowosc"), Empty}});
         break;
     case 41: {
         QList<TPrzKth> kontrahenci;
@@ -360,44 +404,27 @@ bool SchemaUpgrade::runStep(int n)
     }
     case 43:
     case 44:
-        // marked: rach_opis
-        addColumnsAndFill(n == 43 ? QStringLiteral("tb_rachbank_my") : QStringLiteral("tb_rachbank"),
-                          {QStringLiteral(" [rach_zus]  integer  null"), QStringLiteral(" [rach_zus_domyslny]  integer  null"),
-                           QStringLiteral(" [rach_opis]  text(50)  "), QStringLiteral(" [rach_aktywny]  integer  null"),
-                           QStringLiteral(" [rach_flaga]  integer  null")},
-                          {{QStringLiteral("rach_zus"), 0}, {QStringLiteral("rach_zus_domyslny"), 0}, {QStringLiteral("rach_opis"), Empty},
-                           {QStringLiteral("rach_aktywny"), 1}, {QStringLiteral("rach_flaga"), 0}});
+        fill(n == 43 ? QStringLiteral("tb_rachbank_my") : QStringLiteral("tb_rachbank"),
+             {{QStringLiteral("rach_zus"), 0}, {QStringLiteral("rach_zus_domyslny"), 0}, {QStringLiteral("rach_opis"), Empty},
+              {QStringLiteral("rach_aktywny"), 1}, {QStringLiteral("rach_flaga"), 0}});
         break;
     case 45:
     case 46:
-        // marked: all seven
-        addColumnsAndFill(n == 45 ? QStringLiteral("tb_rachbank") : QStringLiteral("tb_rachbank_my"),
-                          {QStringLiteral(" [rach_kth_adres_ulica]  text(100)  "),
-                           QStringLiteral(" [rach_kth_adres_kodp]  text(14)  "),
-                           QStringLiteral(" [rach_kth_adres_miejscowosc]  text(100)  "),
-                           QStringLiteral(" [rach_kth_adres_skrot]  text(155)  "),
-                           QStringLiteral(" [rach_kth_nazwa]  text(155)  "), QStringLiteral(" [rach_tytulem]  text(100)  "),
-                           QStringLiteral(" [rach_tytulemcd]  text(100)  ")},
-                          {{QStringLiteral("rach_kth_adres_ulica"), Empty}, {QStringLiteral("rach_kth_adres_kodp"), Empty},
-                           {QStringLiteral("rach_kth_adres_miejscowosc"), Empty}, {QStringLiteral("rach_kth_adres_skrot"), Empty},
-                           {QStringLiteral("rach_kth_nazwa"), Empty}, {QStringLiteral("rach_tytulem"), Empty},
-                           {QStringLiteral("rach_tytulemcd"), Empty}});
+        fill(n == 45 ? QStringLiteral("tb_rachbank") : QStringLiteral("tb_rachbank_my"),
+             {{QStringLiteral("rach_kth_adres_ulica"), Empty}, {QStringLiteral("rach_kth_adres_kodp"), Empty},
+              {QStringLiteral("rach_kth_adres_miejscowosc"), Empty}, {QStringLiteral("rach_kth_adres_skrot"), Empty},
+              {QStringLiteral("rach_kth_nazwa"), Empty}, {QStringLiteral("rach_tytulem"), Empty},
+              {QStringLiteral("rach_tytulemcd"), Empty}});
         break;
     case 47:
-        // Split payment: the flag, the VAT amount, the seller's NIP and the invoice number.
-        addColumnsAndFill(QStringLiteral("kartoteka"),
-                          {QStringLiteral(" [mpp]  integer1  null"), QStringLiteral(" [mpp_kwota_vat]  money  null"),
-                           QStringLiteral(" [mpp_nip]  text(20)  "), QStringLiteral(" [mpp_nr_faktury]  text(50)  ")},
-                          {{QStringLiteral("mpp"), 0}, {QStringLiteral("mpp_kwota_vat"), 0},
-                           {QStringLiteral("mpp_nip"), Empty}, {QStringLiteral("mpp_nr_faktury"), Empty}});
+        fill(QStringLiteral("kartoteka"),
+             {{QStringLiteral("mpp"), 0}, {QStringLiteral("mpp_kwota_vat"), 0},
+              {QStringLiteral("mpp_nip"), Empty}, {QStringLiteral("mpp_nr_faktury"), Empty}});
         break;
     case 48:
-        // The VAT white list's answer kept with the transfer.
-        addColumnsAndFill(QStringLiteral("kartoteka"),
-                          {QStringLiteral(" [wl_stan]  integer1  null"), QStringLiteral(" [wl_opis]  text(200)  "),
-                           QStringLiteral(" [wl_request_id]  text(100)  ")},
-                          {{QStringLiteral("wl_stan"), 0}, {QStringLiteral("wl_opis"), Empty},
-                           {QStringLiteral("wl_request_id"), Empty}});
+        fill(QStringLiteral("kartoteka"),
+             {{QStringLiteral("wl_stan"), 0}, {QStringLiteral("wl_opis"), Empty},
+              {QStringLiteral("wl_request_id"), Empty}});
         break;
     default:
         break;
@@ -430,7 +457,7 @@ bool SchemaUpgrade::addPrimaryKey(const QString& table, const QString& column)
     if (!tx.isActive())
         return false;
     for (const QString& s : primaryKeyRebuild(*it, column)) {
-        const auto q = m_ds.get_DataSet(s);
+        const auto q = m_ds.probe(s);
         if (!q || !q->isActive())
             return false;
     }
@@ -448,7 +475,7 @@ void SchemaUpgrade::addMissingColumns()
             return t.name.compare(want.name, Qt::CaseInsensitive) == 0;
         });
         if (have == actual.cend()) {
-            const auto q = m_ds.get_DataSet(schema::createTableStatement(want, engine::kindOf(db)));
+            const auto q = m_ds.probe(schema::createTableStatement(want, engine::kindOf(db)));
             if (q && q->isActive())
                 m_addedColumns << want.name;
             continue;
@@ -460,7 +487,7 @@ void SchemaUpgrade::addMissingColumns()
             if (present)
                 continue;
             const engine::Kind kind = engine::kindOf(db);
-            const auto q = m_ds.get_DataSet(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+            const auto q = m_ds.probe(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                                                 .arg(engine::quotedName(kind, have->name), engine::quotedName(kind, c.name),
                                                      schema::engineType(c.type, kind)));
             if (q && q->isActive())

@@ -26,19 +26,24 @@ public:
 
     // Runs the steps after the stored version; returns the version reached. Never throws.
     int run();
-    // The stored version: ver_nbint; 0 when tb_verdb cannot be read; -2 when it has no row
-    // or the database is not connected.
+    // The stored version: ver_nbint; 0 when the database has no tb_verdb; -2 when it has no row
+    // or the database is not connected; Unreadable (reported) when the table is there but could
+    // not be read (a damaged file, a lost server): no step runs then.
+    static constexpr int Unreadable = -3;
     int version();
     // What the last run added so that the file holds every table and column of the current
     // schema that no step adds: "table.column" for a column, "table" for a whole table.
     QStringList addedColumns() const { return m_addedColumns; }
+    // The statements of step n that shape tables (CREATE TABLE, ALTER TABLE … ADD or ALTER
+    // COLUMN), in the Access dialect, run before the step's other work. What a file of an older
+    // version holds follows from them.
+    static QStringList tableStatements(int n);
 
 private:
     bool runStep(int n);
     // Runs one statement of a step, written in the Access dialect; a failure is reported.
     void sql(const QString& accessStatement, const QVariantList& binds = {});
-    void addColumnsAndFill(const QString& table, const QStringList& addColumns,
-                           const QList<std::pair<QString, QVariant>>& fills);
+    void fill(const QString& table, const QList<std::pair<QString, QVariant>>& fills);
     bool addPrimaryKey(const QString& table, const QString& column);
     void writeIni(const QString& section, const QString& key, const QString& value);
     void addMissingColumns();

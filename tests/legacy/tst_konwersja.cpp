@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -62,6 +63,40 @@ QByteArray damagedLarge(quint32 zeroedPage, qsizetype patchAt = -1, quint32 valu
         for (int i = 0; i < 4; ++i)
             b[patchAt + i] = char(value >> (8 * i));
     return b;
+}
+
+// The small 2010 fixture (schema version 17) with some bytes changed. kartoteka's definition
+// is page 29: its column entries of 25 bytes from offset 75 (the type first, the place in the
+// fixed part of the row at 21), the names after them; tb_verdb's row is on page 27 and its
+// page map on page 28; the names of the tables on page 14.
+constexpr qsizetype kKartoteka = 29 * kPage;
+constexpr qsizetype kColumnEntry = 25;
+QByteArray smallWith(const std::function<void(QByteArray&)>& change)
+{
+    QByteArray b = bytes(fixture(QStringLiteral("v2010_przDb.mdb")));
+    change(b);
+    return b;
+}
+
+void putLe16(QByteArray& b, qsizetype at, quint16 value)
+{
+    b[at] = char(value & 0xff);
+    b[at + 1] = char(value >> 8);
+}
+
+// A name as the definitions and the catalog keep it, changed to another of the same length.
+void rename(QByteArray& b, qsizetype from, const QString& name, const QString& to)
+{
+    const auto utf16 = [](const QString& s) { return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2); };
+    const qsizetype at = b.indexOf(utf16(name), from);
+    if (at >= 0)
+        b.replace(at, name.size() * 2, utf16(to));
+}
+
+// kartoteka's column `index` of the small fixture (data is 9, kwota_money 12).
+qsizetype columnEntry(int index)
+{
+    return kKartoteka + 75 + index * kColumnEntry;
 }
 
 qint64 rowsIn(const QString& path, const QString& table)
@@ -117,6 +152,8 @@ private slots:
     void backupNameNeverOverwrites();
     void damagedFileConvertedOnlyWhenAccepted_data();
     void damagedFileConvertedOnlyWhenAccepted();
+    void definitionCheckedAgainstItsVersion_data();
+    void definitionCheckedAgainstItsVersion();
 };
 
 void TestKonwersja::everyRowAndFieldSurvivesConversionAndUpgrade()
@@ -363,6 +400,120 @@ void TestKonwersja::damagedFileConvertedOnlyWhenAccepted()
         QCOMPARE(bytes(path), content);
         QCOMPARE(filesIn(folder.dataDir()), QStringList{QStringLiteral("przDB.mdb")});
     }
+}
+
+void TestKonwersja::definitionCheckedAgainstItsVersion_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("told"); // lines of the report; none: converted without a question
+    QTest::addColumn<int>("columns");      // kartoteka's columns of the version the file records
+
+    QTest::newRow("column renamed: kwota_money")
+        << smallWith([](QByteArray& b) { rename(b, kKartoteka, QStringLiteral("kwota_money"), QStringLiteral("kwota_monez")); })
+        << QStringList{QStringLiteral("kartoteka (przelewy): odczytano 8 z 8 wierszy"),
+                       QStringLiteral("  kolumna kwota_money: oczekiwano: kwota (typ Waluta); w pliku: brak kolumny"),
+                       QStringLiteral("  kolumna kwota_monez: oczekiwano: brak tej kolumny (wersja 17 bazy jej nie ma); "
+                                      "w pliku: kwota (typ Waluta)")} << 55;
+    QTest::newRow("column renamed: dost_konto")
+        << smallWith([](QByteArray& b) { rename(b, kKartoteka, QStringLiteral("dost_konto"), QStringLiteral("xost_konto")); })
+        << QStringList{QStringLiteral("  kolumna dost_konto: oczekiwano: tekst; w pliku: brak kolumny"),
+                       QStringLiteral("  kolumna xost_konto: oczekiwano: brak tej kolumny (wersja 17 bazy jej nie ma); "
+                                      "w pliku: tekst")} << 55;
+    QTest::newRow("column of another type: kwota_money a Long")
+        << smallWith([](QByteArray& b) { b[columnEntry(12)] = char(0x04); })
+        << QStringList{QStringLiteral("  kolumna kwota_money: oczekiwano: kwota (typ Waluta); w pliku: liczba całkowita")} << 55;
+    QTest::newRow("stored place moved past the fixed part: data")
+        << smallWith([](QByteArray& b) { putLe16(b, columnEntry(9) + 21, 77); })
+        << QStringList{QStringLiteral("  kolumna data: oczekiwano: dane w stałej części wiersza; w pliku: bajty 77–84 wiersza, "
+                                      "poza nią")} << 55;
+    QTest::newRow("stored place moved over other columns: data")
+        << smallWith([](QByteArray& b) { putLe16(b, columnEntry(9) + 21, 4); })
+        << QStringList{QStringLiteral("  kolumna data: oczekiwano: własne miejsce w wierszu; w pliku: bajty 4–11 wiersza, "
+                                      "te same co kolumny id_kontrah, id_my")} << 55;
+    QTest::newRow("column definitions garbled") << smallWith([](QByteArray& b) {
+        quint32 x = 1;
+        for (qsizetype i = columnEntry(0); i < columnEntry(55); ++i) {
+            x = (x * 1103515245u + 12345u) & 0x7fffffffu;
+            b[i] = char((x >> 16) & 0xff);
+        }
+    }) << QStringList{QStringLiteral("kartoteka (przelewy): odczytano 0 z 8 wierszy; pominięto strony pliku nr 72, 74"),
+                      QStringLiteral("  … (wszystkich uszkodzonych kolumn: ")} << 55;
+    QTest::newRow("table renamed in the catalog")
+        << smallWith([](QByteArray& b) { rename(b, 14 * kPage, QStringLiteral("tb_slowtyt"), QStringLiteral("tb_slowtyx")); })
+        << QStringList{QStringLiteral("tb_slowtyt: brak tabeli w pliku")} << 55;
+    // The same columns are what the file lacks when its version says more steps ran.
+    QTest::newRow("version 48 recorded on a file of 17")
+        << smallWith([](QByteArray& b) { b[27 * kPage + 4091] = char(48); })
+        << QStringList{QStringLiteral("  kolumna data_dodania: oczekiwano: data i godzina; w pliku: brak kolumny"),
+                       QStringLiteral("  … (wszystkich uszkodzonych kolumn: 12)"),
+                       QStringLiteral("tb_uzytkownicy: brak tabeli w pliku"), QStringLiteral("tb_rachbank_my: brak tabeli w pliku")} << 67;
+    // A stale page map naming the file's header and two table definitions as tb_verdb's:
+    // no row is lost, and nothing is asked.
+    QTest::newRow("page map naming pages of other kinds")
+        << smallWith([](QByteArray& b) { b[28 * kPage + 4] = char(0x0d); }) << QStringList{} << 55;
+}
+
+void TestKonwersja::definitionCheckedAgainstItsVersion()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, told);
+    QFETCH(int, columns);
+
+    TestProgramFolder tpf;
+    const ProgramFolder folder(tpf.root());
+    const QString path = folder.defaultDatabasePath();
+    QVERIFY(writeBytes(path, content));
+    QStringList asked;
+    const auto answer = [&](bool yes) {
+        return [&asked, yes](const QList<AccessTableRead>& niepelne) {
+            asked << opis_niepelnych_tabel(niepelne);
+            return yes;
+        };
+    };
+
+    if (!told.isEmpty()) {
+        // "Nie": the file stays as it was, nothing beside it.
+        const WynikKonwersji refused = przeksztalc_baze_access(path, nazwa_kopii_zapasowej(path), answer(false));
+        QVERIFY(!refused.ok && refused.przerwano);
+        QCOMPARE(asked.size(), 1);
+        const QStringList lines = asked.first().split(u'\n');
+        for (const QString& line : told)
+            QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.startsWith(line); }),
+                     qPrintable(QStringLiteral("%1\nnot in:\n%2").arg(line, asked.first())));
+        QCOMPARE(bytes(path), content);
+        QCOMPARE(filesIn(folder.dataDir()), QStringList{QStringLiteral("przDB.mdb")});
+        asked.clear();
+    }
+
+    const QString kopia = nazwa_kopii_zapasowej(path);
+    const WynikKonwersji accepted = przeksztalc_baze_access(path, kopia, answer(true));
+    QVERIFY2(accepted.ok, qPrintable(accepted.blad));
+    QCOMPARE(asked.size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(bytes(kopia), content);
+
+    // Whatever the file's definition said, kartoteka has the program's types and key.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shape"));
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    const QList<schema::TableInfo> tables = schema::describeDatabase(db);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("shape"));
+    const auto kartoteka = std::find_if(tables.cbegin(), tables.cend(), [](const schema::TableInfo& t) { return t.name == u"kartoteka"; });
+    QVERIFY(kartoteka != tables.cend());
+    const schema::Table* program = schema::table(QStringLiteral("kartoteka"));
+    QStringList keys;
+    int known = 0;
+    for (const schema::ColumnInfo& c : kartoteka->columns) {
+        if (c.primaryKey)
+            keys << c.name;
+        if (const schema::Column* pc = program->column(c.name)) {
+            ++known;
+            QVERIFY2(c.type == schema::engineType(pc->type), qPrintable(c.name + u' ' + c.type));
+        }
+    }
+    QCOMPARE(keys, QStringList{QStringLiteral("nr_id")});
+    QCOMPARE(known, columns); // those the file lacked too
 }
 
 BLANKOR_TEST_MAIN(TestKonwersja)
