@@ -475,10 +475,10 @@ quint32 ziarnoStrony(int id, quint32 sol)
 // A statement failure inside the fill: the first one is what the caller is told.
 class ZapisBledu : public StoreReporter {
 public:
-    void statementFailed(const QString& statement, const QString& engineError) override
+    void statementFailed(const StoreFailure& f) override
     {
         if (blad.isEmpty())
-            blad = engineError + QStringLiteral(": ") + statement;
+            blad = f.engineError + QStringLiteral(": ") + f.statement;
     }
     void connectionFailed(const QString& message) override
     {

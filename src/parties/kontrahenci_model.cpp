@@ -71,9 +71,12 @@ bool KontrahenciModel::wczytaj(TGlAdoDs_mod& ds, const QString& sql, const QVari
                                bool zachowajZaznaczenie)
 {
     std::vector<WierszKth> wiersze;
-    bool ok = false;
-    if (auto q = ds.get_DataSet(sql, binds); q && q->isActive()) {
-        ok = true;
+    auto q = ds.get_DataSet(sql, binds);
+    // A failed reading leaves the rows shown before: an empty list would pass for the truth
+    // (the user has been told why).
+    if (!q || !q->isActive())
+        return false;
+    {
         while (q->next()) {
             WierszKth w;
             w.ID1 = q->value(0).toInt();
@@ -87,8 +90,10 @@ bool KontrahenciModel::wczytaj(TGlAdoDs_mod& ds, const QString& sql, const QVari
             wiersze.push_back(std::move(w));
         }
     }
+    if (!ds.readComplete(*q, sql))
+        return false;
     ustaw_wiersze(std::move(wiersze), zachowajZaznaczenie);
-    return ok;
+    return true;
 }
 
 void KontrahenciModel::ustaw_wiersze(std::vector<WierszKth> wiersze, bool zachowajZaznaczenie)

@@ -61,7 +61,7 @@ public:
 
     // Replaces the rows with those of the query. With zachowajZaznaczenie the ticks of rows that
     // are still there stay (a refresh); otherwise every tick goes. The filter and the sort stay.
-    // False when the query failed (the list is then empty).
+    // False when the query failed: the rows shown before stay (the user has been told why).
     bool wczytaj(TGlAdoDs_mod& ds, const QString& sql, const QVariantList& binds, bool zachowajZaznaczenie);
     // The same from rows already read.
     void ustaw_wiersze(std::vector<WierszKth> wiersze, bool zachowajZaznaczenie);

@@ -12,11 +12,13 @@
 #include "ui/dialogrunner.h"
 #include "ui/messageservice.h"
 #include "ui/style.h"
+#include "uszkodzonabaza.h"
 #include "windowopeners.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QTimer>
 
 void ustaw_formaty_programu()
 {
@@ -101,6 +103,15 @@ int Startup::start()
         return BrakPolaczenia;
     }
 
+    if (!m_cn->ostrzezenie().isEmpty())
+        MessageService::warning(nullptr, m_cn->ostrzezenie());
+    // A damaged file, met by any statement: the latest archive is offered once the action that
+    // met it has unwound.
+    m_reporter.setOnDamaged([this](const StoreFailure& f) {
+        const QString opis = f.engineError;
+        QTimer::singleShot(0, qApp, [this, opis] { uszkodzona_baza(opis); });
+    });
+
     m_ds = std::make_unique<TGlAdoDs_mod>(*m_cn, &m_reporter, m_folder);
     m_ctx.ds = m_ds.get();
 
@@ -127,7 +138,20 @@ int Startup::start()
 
     m_main = std::make_unique<Tmain_frm>(m_ctx, okna_programu(m_ctx));
     m_main->showMaximized();
+    // A damaged page may lie where no statement has looked yet: a file small enough is checked
+    // whole, in the background, while the user starts work.
+    if (!m_cn->jest_serwer())
+        sprawdz_baze_w_tle(m_cn->sciezka_bazy(), RozmiarSprawdzanyPrzyStarcie, m_main.get(),
+                           [this](const QString& wynik) { uszkodzona_baza(wynik); });
     return Dziala;
+}
+
+void Startup::uszkodzona_baza(const QString& opis)
+{
+    if (m_uszkodzenieZgloszone || !m_cn)
+        return;
+    m_uszkodzenieZgloszone = true;
+    zaproponuj_archiwum(m_folder, *m_cn, opis);
 }
 
 int Startup::run()

@@ -45,6 +45,8 @@ private:
     std::unique_ptr<TdataWspolne> m_dw;
     std::unique_ptr<Tmain_frm> m_main;
     bool m_przekroczenieLogowan = false;
+    bool m_uszkodzenieZgloszone = false; // the archive is offered once per run
+    void uszkodzona_baza(const QString& opis);
 };
 
 // When the database file is an Access file of an earlier generation: tells the user, converts

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSqlError>
@@ -145,6 +146,7 @@ int TGlAdoCn_mod::polacz()
 {
     rozlacz();
     m_polaczenieKomunikat.clear();
+    m_ostrzezenie.clear();
 
     // Both former providers ("0" Jet 4.0, "1" ACE 12.0) now mean the one engine; any other
     // value leaves no provider and the opening fails, as it always did.
@@ -177,7 +179,8 @@ bool TGlAdoCn_mod::polacz_plik(QSqlDatabase db, const QString& path)
     // a missing or empty file for a new database and make one.
     const sqliteengine::FileCheck check = sqliteengine::inspectFile(path);
     if (check.kind == sqliteengine::FileKind::Access) {
-        fail(QStringLiteral("Plik bazy danych jest w formacie Access (%1). Ta wersja programu nie może go jeszcze otworzyć.\n")
+        fail(QStringLiteral("Plik bazy danych jest w formacie Access (%1). Uruchom raz program Blankor, aby go przekształcił "
+                            "do formatu tej wersji programu.\n")
                  .arg(check.format)
              + MsgNiePolaczono);
         return false;
@@ -189,13 +192,44 @@ bool TGlAdoCn_mod::polacz_plik(QSqlDatabase db, const QString& path)
     QString why;
     if (!sqliteengine::open(db, path, sqliteengine::OpenMode::ExistingOnly, &why)) {
         qWarning().noquote() << "Database" << path << "not opened:" << why;
-        fail(MsgNiePolaczono);
+        // The cause first: the path is right, the file is what stops it.
+        const QFileInfo plik(path);
+        QString przyczyna;
+        if (plik.exists() && !plik.isWritable())
+            przyczyna = QStringLiteral("Plik bazy danych %1 jest tylko do odczytu (brak prawa zapisu) - program zapisuje w nim "
+                                       "każdą zmianę. Zmień uprawnienia pliku.")
+                            .arg(QDir::toNativeSeparators(path));
+        else if (plik.exists() && !plik.isReadable())
+            przyczyna = QStringLiteral("Brak prawa odczytu pliku bazy danych %1.").arg(QDir::toNativeSeparators(path));
+        else if (why.contains(QLatin1String("database is locked")))
+            przyczyna = QStringLiteral("Plik bazy danych %1 jest zajęty przez inny program (%2). Zamknij go i uruchom "
+                                       "program ponownie.")
+                            .arg(QDir::toNativeSeparators(path), why);
+        else if (why.contains(QLatin1String("malformed")) || why.contains(QLatin1String("not a database")))
+            przyczyna = QStringLiteral("Plik bazy danych %1 jest uszkodzony (%2).").arg(QDir::toNativeSeparators(path), why);
+        else
+            przyczyna = QStringLiteral("Nie można otworzyć pliku bazy danych %1 (%2).").arg(QDir::toNativeSeparators(path), why);
+        fail(przyczyna + u'\n' + MsgNiePolaczono);
         return false;
     }
 
+    // The engine writes its journal beside the file: a folder that takes no new file lets the
+    // program read but never save.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isWritable())
+        m_ostrzezenie = QStringLiteral("Folder bazy danych %1 jest tylko do odczytu (brak prawa zapisu): program pokaże "
+                                       "dane, ale nie zapisze żadnej zmiany, a inne programy nie dowiedzą się, że baza jest "
+                                       "otwarta. Zmień uprawnienia folderu i uruchom program ponownie.")
+                            .arg(QDir::toNativeSeparators(folder));
+    m_plikOtwarty = true;
     m_lock = std::make_unique<LockFile>(path);
-    if (!m_lock->acquire())
+    if (!m_lock->acquire()) {
         qWarning().noquote() << "Lock file" << m_lock->path() << "could not be written";
+        if (m_ostrzezenie.isEmpty())
+            m_ostrzezenie = QStringLiteral("Nie można zapisać pliku %1, po którym inne programy poznają, że baza jest otwarta. "
+                                           "Program Migralon może wtedy uznać, że Blankor nie jest uruchomiony.")
+                                .arg(QDir::toNativeSeparators(m_lock->path()));
+    }
     return true;
 }
 
@@ -239,8 +273,25 @@ bool TGlAdoCn_mod::polacz_serwer(QSqlDatabase db, const QString& address)
     return true;
 }
 
+bool TGlAdoCn_mod::polacz_ponownie(QString* why)
+{
+    if (!m_serwer)
+        return jest_polaczenie();
+    m_statements->clear();
+    QSqlDatabase db = get_glCn();
+    if (!db.isValid())
+        return false;
+    db.close();
+    // The address of this run (the settings may name another from the next start).
+    const bool ok = otworz_serwer(db, m_path, 0, why);
+    m_utracone = !ok;
+    return ok;
+}
+
 void TGlAdoCn_mod::rozlacz()
 {
+    m_utracone = false;
+    m_plikOtwarty = false;
     // Kept statements go first, while their connection can still free them.
     m_statements->clear();
     for (const QString& n : {m_name, m_namePg}) {

@@ -36,6 +36,16 @@ public:
     // Closes the connection and gives up the lock file; harmless when closed.
     void rozlacz();
     bool jest_polaczenie() const;
+    // jest_polaczenie() of the file engine without looking the connection up by its name (asked
+    // before every statement).
+    bool plik_otwarty() const { return m_plikOtwarty; }
+    // The server's connection broke under a statement (libpq's connection state says so). The
+    // next action opens it again (polacz_ponownie) before it runs anything.
+    bool utracone() const { return m_utracone; }
+    void oznacz_utrate() { m_utracone = true; }
+    // Opens a broken server connection again, with the password of this run and without asking;
+    // false with *why when the server still does not answer. Kept statements are dropped.
+    bool polacz_ponownie(QString* why);
     // Every statement of the program runs on this connection.
     QSqlDatabase get_glCn() const;
     // The statements kept prepared on this connection (emptied whenever it closes or reopens).
@@ -43,6 +53,10 @@ public:
     // "Provider=QSQLITE;Data Source=<path>;Persist Security Info=False" of the last attempt.
     QString get_string_polaczenia() const { return m_sPolaczenie; }
     QString get_polaczenie_komunikat() const { return m_polaczenieKomunikat; }
+    // What the user should know about a database that opened: a folder that does not take the
+    // journal and lock files (no change can be saved), a lock file that could not be written.
+    // Empty when all is well.
+    QString ostrzezenie() const { return m_ostrzezenie; }
 
     // The database path (or server address, without a password) of the last attempt.
     QString sciezka_bazy() const { return m_path; }
@@ -81,9 +95,12 @@ private:
     QString m_name;   // the file engine's connection
     QString m_namePg; // the server's
     bool m_serwer = false;
+    bool m_utracone = false;
+    bool m_plikOtwarty = false;
     QString m_path;
     QString m_sPolaczenie;
     QString m_polaczenieKomunikat;
+    QString m_ostrzezenie;
     std::unique_ptr<LockFile> m_lock;
     std::unique_ptr<StatementCache> m_statements;
 };

@@ -54,14 +54,109 @@ TGlAdoDs_mod::TGlAdoDs_mod(TGlAdoCn_mod& connection, StoreReporter* reporter, co
     loadVatRates();
 }
 
-std::unique_ptr<QSqlQuery> TGlAdoDs_mod::get_DataSet(const QString& sql, const QVariantList& binds)
+bool TGlAdoDs_mod::ready(QString* why, bool* lost)
 {
-    if (!m_cn.jest_polaczenie())
+    *lost = false;
+    if (!m_cn.jest_serwer())
+        return m_cn.plik_otwarty();
+    if (!m_cn.utracone() && !engine::connectionLost(m_cn.get_glCn()))
+        return m_cn.jest_polaczenie();
+    m_cn.oznacz_utrate();
+    *lost = true;
+    if (m_transactionDepth > 0) {
+        *why = QStringLiteral("połączenie przerwane w trakcie zapisu");
+        return false;
+    }
+    if (!m_cn.polacz_ponownie(why))
+        return false;
+    *lost = false;
+    return true;
+}
+
+bool TGlAdoDs_mod::lostNow()
+{
+    if (!m_cn.jest_serwer() || !engine::connectionLost(m_cn.get_glCn()))
+        return false;
+    m_cn.oznacz_utrate();
+    return true;
+}
+
+void TGlAdoDs_mod::reportLost(const QString& sql, const QString& why)
+{
+    StoreFailure f;
+    f.statement = sql;
+    f.engineError = why;
+    f.kind = engine::Failure::LostConnection;
+    f.cause = engine::describe(f.kind, m_cn.sciezka_bazy(), why);
+    ++m_failures;
+    if (m_reporter)
+        m_reporter->statementFailed(f);
+    else
+        qWarning().noquote() << f.cause << "-" << sql;
+}
+
+std::unique_ptr<QSqlQuery> TGlAdoDs_mod::runQuery(const QString& sql, const QVariantList& binds, bool report)
+{
+    QString why;
+    bool lost = false;
+    if (!ready(&why, &lost)) {
+        if (lost && report)
+            reportLost(sql, why);
         return nullptr;
+    }
     auto q = std::make_unique<QSqlQuery>(m_cn.get_glCn());
     q->setForwardOnly(true);
-    bindAndRun(*q, sql, binds);
+    if (bindAndRun(*q, sql, binds))
+        return q;
+    // A read that failed only because the server went away is asked once more of a new
+    // connection; it changes nothing, so repeating it is safe.
+    if (lostNow() && m_transactionDepth == 0) {
+        QString again;
+        if (!m_cn.polacz_ponownie(&again)) {
+            if (report)
+                reportLost(sql, q->lastError().databaseText().trimmed() + QStringLiteral("; ") + again.trimmed());
+            return q;
+        }
+        q = std::make_unique<QSqlQuery>(m_cn.get_glCn());
+        q->setForwardOnly(true);
+        if (bindAndRun(*q, sql, binds))
+            return q;
+    }
+    if (report)
+        reportFailure(sql, q->lastError());
     return q;
+}
+
+std::unique_ptr<QSqlQuery> TGlAdoDs_mod::get_DataSet(const QString& sql, const QVariantList& binds)
+{
+    return runQuery(sql, binds, true);
+}
+
+std::unique_ptr<QSqlQuery> TGlAdoDs_mod::probe(const QString& sql, const QVariantList& binds)
+{
+    return runQuery(sql, binds, false);
+}
+
+bool TGlAdoDs_mod::readComplete(const QSqlQuery& q, const QString& sql)
+{
+    if (!q.lastError().isValid())
+        return true;
+    if (lostNow())
+        reportLost(sql, q.lastError().databaseText());
+    else
+        reportFailure(sql, q.lastError());
+    return false;
+}
+
+bool TGlAdoDs_mod::readComplete(const StatementCache::Loan& q, const QString& sql)
+{
+    if (!q.hasStatement() || !q.error().isValid())
+        return q.hasStatement();
+    if (lostNow())
+        reportLost(sql, q.error().databaseText());
+    else
+        reportFailure(sql, q.error());
+    return false;
 }
 
 QDateTime TGlAdoDs_mod::nowToTheSecond()
@@ -80,9 +175,35 @@ StatementCache::Loan TGlAdoDs_mod::keptQuery(const QString& sql, const QVariantL
         std::unique_ptr<QSqlQuery> q = get_DataSet(sql);
         return q ? StatementCache::Loan(std::move(q)) : StatementCache::Loan();
     }
+    QString why;
+    bool lost = false;
+    if (!ready(&why, &lost)) {
+        if (lost)
+            reportLost(sql, why);
+        return {};
+    }
     StatementCache::Loan q = lend(sql);
-    if (q.prepared() && !q.exec(binds.constData(), binds.size()))
+    if (q.prepared() && q.exec(binds.constData(), binds.size()))
+        return q;
+    if (!q.hasStatement())
+        return q;
+    q.failed();
+    if (lostNow() && m_transactionDepth == 0) {
+        const QString first = q.error().databaseText().trimmed();
+        q.release();
+        if (!m_cn.polacz_ponownie(&why)) {
+            reportLost(sql, first + QStringLiteral("; ") + why.trimmed());
+            return q;
+        }
+        q = lend(sql);
+        if (q.prepared() && q.exec(binds.constData(), binds.size()))
+            return q;
         q.failed();
+    }
+    if (lostNow())
+        reportLost(sql, q.error().databaseText());
+    else
+        reportFailure(sql, q.error());
     return q;
 }
 
@@ -93,26 +214,39 @@ bool TGlAdoDs_mod::execSQL(const QString& sql, const QVariantList& binds)
 
 bool TGlAdoDs_mod::execSQL(const QString& sql, const QVariant* binds, qsizetype count)
 {
+    // A write is never run again by itself: whether it reached the server before the break is
+    // unknown. The user is told and saves again.
+    QString why;
+    bool lost = false;
+    if (!ready(&why, &lost)) {
+        if (lost)
+            reportLost(sql, why);
+        else
+            reportFailure(sql, QSqlError(NoConnection, QString(), QSqlError::ConnectionError));
+        return false;
+    }
     if (count == 0) {
-        if (!m_cn.jest_polaczenie()) {
-            reportFailure(sql, NoConnection);
-            return false;
-        }
         QSqlQuery q(m_cn.get_glCn());
         if (!bindAndRun(q, sql, {})) {
-            reportFailure(sql, q.lastError().text());
+            if (lostNow())
+                reportLost(sql, q.lastError().databaseText());
+            else
+                reportFailure(sql, q.lastError());
             return false;
         }
         return true;
     }
     StatementCache::Loan q = lend(sql);
     if (!q.hasStatement()) {
-        reportFailure(sql, NoConnection);
+        reportFailure(sql, QSqlError(NoConnection, QString(), QSqlError::ConnectionError));
         return false;
     }
     if (!q.prepared() || !q.exec(binds, count)) {
         q.failed();
-        reportFailure(sql, q.errorText());
+        if (lostNow())
+            reportLost(sql, q.error().databaseText());
+        else
+            reportFailure(sql, q.error());
         return false;
     }
     return true;
@@ -126,48 +260,78 @@ StatementCache::Loan TGlAdoDs_mod::lend(const QString& sql)
     return m_cn.statements().lend(sql, mayEvict, [this] { return m_cn.get_glCn(); });
 }
 
+bool TGlAdoDs_mod::runTransactionStatementOnce(const QString& sql, QSqlError* error)
+{
+    if (m_cn.jest_serwer()) {
+        QSqlQuery q(m_cn.get_glCn());
+        if (q.exec(sql))
+            return true;
+        *error = q.lastError();
+        return false;
+    }
+    StatementCache::Loan q = lend(sql);
+    if (!q.hasStatement()) {
+        *error = QSqlError(NoConnection, QString(), QSqlError::ConnectionError);
+        return false;
+    }
+    if (q.prepared() && q.exec(nullptr, 0))
+        return true;
+    q.failed();
+    *error = q.error();
+    return false;
+}
+
 bool TGlAdoDs_mod::runTransactionStatement(const QString& sql, bool quiet)
 {
-    QString error;
-    if (m_cn.jest_serwer()) {
-        if (!m_cn.jest_polaczenie()) {
-            error = NoConnection;
-        } else {
-            QSqlQuery q(m_cn.get_glCn());
-            if (q.exec(sql))
-                return true;
-            error = q.lastError().text();
-        }
-    } else {
-        StatementCache::Loan q = lend(sql);
-        if (!q.hasStatement()) {
-            error = NoConnection;
-        } else if (q.prepared() && q.exec(nullptr, 0)) {
+    QString why;
+    bool lost = false;
+    QSqlError error;
+    if (!ready(&why, &lost)) {
+        if (lost && !quiet)
+            reportLost(sql, why);
+        else if (!quiet)
+            reportFailure(sql, QSqlError(NoConnection, QString(), QSqlError::ConnectionError));
+        return false;
+    }
+    if (runTransactionStatementOnce(sql, &error))
+        return true;
+    // The first BEGIN on a connection the server dropped while the program stood idle: nothing
+    // has been written yet, so a new connection may take it.
+    if (lostNow() && m_transactionDepth == 0 && sql == engine::beginStatement(engineKind(), 0)) {
+        if (m_cn.polacz_ponownie(&why) && runTransactionStatementOnce(sql, &error))
             return true;
-        } else {
-            q.failed();
-            error = q.errorText();
-        }
+        if (!quiet)
+            reportLost(sql, error.databaseText().trimmed() + (why.isEmpty() ? QString() : QStringLiteral("; ") + why.trimmed()));
+        return false;
     }
     if (quiet)
-        qWarning().noquote() << sql << "-" << error;
+        qWarning().noquote() << sql << "-" << error.text();
+    else if (lostNow())
+        reportLost(sql, error.databaseText());
     else
         reportFailure(sql, error);
     return false;
 }
 
-void TGlAdoDs_mod::reportFailure(const QString& sql, const QString& error)
+void TGlAdoDs_mod::reportFailure(const QString& sql, const QSqlError& error)
 {
+    StoreFailure f;
+    f.statement = sql;
+    f.engineError = error.text();
+    f.kind = engine::classify(engineKind(), error);
+    f.cause = engine::describe(f.kind, m_cn.sciezka_bazy(), error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    ++m_failures;
     if (m_reporter)
-        m_reporter->statementFailed(sql, error);
+        m_reporter->statementFailed(f);
     else
-        qWarning().noquote() << "Statement failed:" << sql << "-" << error;
+        qWarning().noquote() << "Statement failed:" << f.cause << "-" << sql << "-" << f.engineError;
 }
 
 void TGlAdoDs_mod::loadFirma()
 {
     m_firma = TFirma();
-    auto q = get_DataSet(QStringLiteral("SELECT * FROM tb_firma WHERE firma_aktualna = ?"), {1});
+    // Before the upgrade an old database may lack the table: quietly nothing, as it always was.
+    auto q = probe(QStringLiteral("SELECT * FROM tb_firma WHERE firma_aktualna = ?"), {1});
     if (!q)
         return;
     // Every row is copied, so with several current rows the last one wins.
@@ -204,7 +368,7 @@ void TGlAdoDs_mod::loadFirma()
 void TGlAdoDs_mod::loadVatRates()
 {
     m_stVatList.clear();
-    auto q = get_DataSet(QStringLiteral("SELECT svat_id, svat_proc, svat_nazwa, svat_symbol, svat_anul FROM tb_svat "
+    auto q = probe(QStringLiteral("SELECT svat_id, svat_proc, svat_nazwa, svat_symbol, svat_anul FROM tb_svat "
                                         "WHERE svat_anul = ? ORDER BY svat_id"),
                          {0});
     if (!q)
@@ -226,15 +390,11 @@ QList<OpisZnacznika> TGlAdoDs_mod::get_opisy_znacznikow(int kategoria)
     const QString sql = QStringLiteral("SELECT nr_znacznika, opis_znacznika FROM opis_znacznikow "
                                        "WHERE kategoria_znacznika = ? ORDER BY nr_znacznika ASC");
     auto q = get_DataSet(sql, {kategoria});
-    if (!q)
-        return rows;
-    if (!q->isActive()) {
-        // The windows have nothing to show either way; the user learns why.
-        reportFailure(sql, q->lastError().text());
-        return rows;
-    }
+    if (!q || !q->isActive())
+        return rows; // the user has been told why
     while (q->next())
         rows.append({q->value(0).toInt(), q->value(1).toString()});
+    readComplete(*q, sql);
     return rows;
 }
 
@@ -298,7 +458,9 @@ Transaction::Transaction(TGlAdoDs_mod& ds)
     : m_ds(ds)
     , m_depth(ds.m_transactionDepth)
 {
-    if (!m_ds.m_cn.jest_polaczenie())
+    // Without a connection at all nothing is said here (the start has said it); a lost server
+    // connection is opened again, or reported, by the statement itself.
+    if (!m_ds.m_cn.jest_polaczenie() && !m_ds.m_cn.utracone() && !m_ds.m_cn.jest_serwer())
         return;
     if (m_ds.runTransactionStatement(engine::beginStatement(m_ds.engineKind(), m_depth), false)) {
         m_active = true;
@@ -330,7 +492,8 @@ void Transaction::rollback()
         return;
     m_active = false;
     --m_ds.m_transactionDepth;
-    if (!m_ds.m_cn.jest_polaczenie())
+    // A broken connection has rolled back on the server by itself.
+    if (!m_ds.m_cn.jest_polaczenie() || m_ds.lostNow())
         return;
     // Quietly: after some errors the engine has already rolled back by itself.
     for (const QString& s : engine::rollbackStatements(m_ds.engineKind(), m_depth))

@@ -35,22 +35,39 @@ public:
     TGlAdoDs_mod(const TGlAdoDs_mod&) = delete;
     TGlAdoDs_mod& operator=(const TGlAdoDs_mod&) = delete;
 
-    // Runs a query; nullptr when the database is not connected. A failing query comes back
-    // inactive with its error (isActive() false, lastError()), and reports nothing: readers
-    // treat it as an empty result. The query reads forward only; free it when done, since an
-    // open query keeps other workstations from writing.
+    // Runs a query; nullptr when the database is not connected. A failing query is reported
+    // (its cause first) and comes back inactive with its error (isActive() false, lastError()):
+    // a reader must not show an empty result as the truth then. A query that failed only because
+    // the server's connection was lost runs once more on a new connection (outside
+    // transactions). The query reads forward only; free it when done, since an open query keeps
+    // other workstations from writing. After reading its rows, ask readComplete().
     std::unique_ptr<QSqlQuery> get_DataSet(const QString& sql, const QVariantList& binds = {});
-    // Executes a statement. On failure the statement's text goes to the reporter (which shows
-    // it and puts it on the clipboard) and the result is false; nothing is thrown. A statement
-    // with values is kept prepared on the connection for its next run (StatementCache).
+    // The same, reporting nothing: for a query whose failure has a meaning of its own (a table
+    // that an old database lacks).
+    std::unique_ptr<QSqlQuery> probe(const QString& sql, const QVariantList& binds = {});
+    // Executes a statement. On failure the statement's text and its cause go to the reporter
+    // (which shows them and puts the statement on the clipboard) and the result is false;
+    // nothing is thrown and nothing is run again. A statement with values is kept prepared on
+    // the connection for its next run (StatementCache).
     bool execSQL(const QString& sql, const QVariantList& binds = {});
     // The same with the values in an array of `count` (the record layer's, on its stack).
     bool execSQL(const QString& sql, const QVariant* binds, qsizetype count);
     // A query as get_DataSet runs it, for the record layer's readers, which run the same few
     // statements over and over: with values it runs on a statement kept prepared on the
     // connection, which is only lent, and finished when the loan ends. No query when the
-    // database is not connected; a failing one is inactive with its error and reports nothing.
+    // database is not connected; a failing one is reported and inactive with its error.
     StatementCache::Loan keptQuery(const QString& sql, const QVariantList& binds);
+    // Whether every row of a query was read: a row that failed (a damaged page met halfway) is
+    // reported and the reader must not take what it read for the whole result.
+    bool readComplete(const QSqlQuery& q, const QString& sql);
+    bool readComplete(const StatementCache::Loan& q, const QString& sql);
+
+    // Tells the user of a failed statement, its cause judged from the engine's error and from
+    // the state of the connection (a lost server connection is opened again on the next action).
+    void reportFailure(const QString& sql, const QSqlError& error);
+    // How many failures have been reported in this run: a window that refreshes compares it
+    // before and after to know whether what it read is the whole truth.
+    quint64 failures() const { return m_failures; }
 
     // The local time to the second, as the audit columns keep it: the clock's time zone is
     // looked up once a second, not on every save of a long run.
@@ -97,7 +114,15 @@ private:
     // A transaction statement: kept prepared on the file engine; run as it stands on the server,
     // which takes BEGIN, SAVEPOINT and the like only so. Reported unless `quiet`.
     bool runTransactionStatement(const QString& sql, bool quiet);
-    void reportFailure(const QString& sql, const QString& error);
+    bool runTransactionStatementOnce(const QString& sql, QSqlError* error);
+    // Ready to run a statement. On the server, a connection found broken is opened again first
+    // (never inside a transaction: what ran before the break is gone). False with *why when there
+    // is no connection to run on; *lost tells whether it is a lost server connection.
+    bool ready(QString* why, bool* lost);
+    // After a failure: the server's connection broke under it (it is marked for reopening).
+    bool lostNow();
+    std::unique_ptr<QSqlQuery> runQuery(const QString& sql, const QVariantList& binds, bool report);
+    void reportLost(const QString& sql, const QString& why);
     void loadFirma();
     void loadVatRates();
 
@@ -108,6 +133,7 @@ private:
     TFirma m_firma;
     QList<TSvat> m_stVatList;
     int m_transactionDepth = 0;
+    quint64 m_failures = 0;
     qint64 m_nowSecond = -1;
     QDateTime m_now;
 };

@@ -28,11 +28,9 @@ inline Stamp stampNow(TGlAdoDs_mod& ds)
 inline StatementCache::Loan queryForWrite(TGlAdoDs_mod& ds, const QString& sql, const QVariantList& binds)
 {
     StatementCache::Loan q = ds.keptQuery(sql, binds);
-    if (q.hasStatement() && !q.isActive()) {
-        if (ds.reporter())
-            ds.reporter()->statementFailed(sql, q.errorText());
-        return {};
-    }
+    if (q.hasStatement() && !q.isActive())
+        return {}; // keptQuery has told the user
+
     return q;
 }
 
@@ -46,6 +44,7 @@ R readOne(TGlAdoDs_mod& ds, const Cols<R>& cols, const QString& sql, const QVari
         return r;
     while (q.next())
         readRow(q, cols, r);
+    ds.readComplete(q, sql);
     return r;
 }
 
@@ -60,6 +59,11 @@ int readList(TGlAdoDs_mod& ds, const Cols<R>& cols, const QString& sql, const QV
     while (q.next()) {
         R& r = lista.emplace_back(init);
         readRow(q, cols, r);
+    }
+    // Rows read up to a damaged page are not the list.
+    if (!ds.readComplete(q, sql)) {
+        lista.clear();
+        return 0;
     }
     return int(lista.size());
 }

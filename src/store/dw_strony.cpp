@@ -187,8 +187,7 @@ void TdataWspolne::save_rachbanki_short(QList<TRachBank>& rows, int zestaw)
             ++next;
         } else {
             r.rach_id = 0;
-            if (m_ds.reporter())
-                m_ds.reporter()->statementFailed(insert, q.lastError().text());
+            m_ds.reportFailure(insert, q.lastError());
         }
     }
     // get_next_id has taken one key already; the counter moves past every key used.

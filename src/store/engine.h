@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -47,5 +48,39 @@ QString plainNames(Kind kind, const QString& statement);
 // An identifier as the engine finds it: the server keeps quoted names as written and folds
 // plain ones to lower case, so names are created and quoted in lower case there.
 QString quotedName(Kind kind, const QString& identifier);
+
+// Why a statement failed, as the user needs to hear it: the engine's own words are for whoever
+// debugs, the cause comes first and in Polish.
+enum class Failure {
+    Other,
+    LostConnection, // the server went away (stopped, restarted, the network)
+    Busy,           // another workstation holds the rows or the file (a lock wait ran out)
+    Timeout,        // the server stopped a statement that ran too long
+    DiskFull,
+    ReadOnly,       // the file or its folder may not be written
+    NoRights,       // the role or the system user lacks a right
+    Damaged,        // the database file (or a server page) is damaged
+    DuplicateKey,
+};
+
+// The cause of an engine error, from its code (the file engine's result code, the server's
+// SQLSTATE) and, failing that, its text. A lost connection is judged by connectionLost(),
+// not here: a statement's text says nothing reliable about the connection.
+Failure classify(Kind kind, const QSqlError& error);
+
+// Whether the driver's connection to the server is broken (libpq's connection state); the
+// file engine never loses its connection this way. libpq learns of a server that closed the
+// connection only when it reads from it: the waiting input is taken in first (no statement
+// may be running on the connection then).
+bool connectionLost(const QSqlDatabase& db);
+
+// The first words of a failure message, in Polish. `where` is the database's address or path
+// (a server's without its password), `reason` the engine's own words.
+QString describe(Failure failure, const QString& where, const QString& reason);
+
+// Limits every server connection of the program runs under: a save that waits for another
+// workstation's row lock gives up and says so instead of waiting without end.
+inline constexpr int LockTimeoutMs = 15000;
+inline constexpr int StatementTimeoutMs = 300000;
 
 } // namespace engine

@@ -1,17 +1,28 @@
 // How the store tells the user about failures without knowing about windows: the program
-// shows a failed statement in a message box and puts it on the clipboard, tests record it.
+// shows a failed statement in a message box (its cause first, in Polish, then the statement,
+// which also goes to the clipboard), tests record it.
 #pragma once
+
+#include "engine.h"
 
 #include <QDebug>
 
 #include <QString>
 #include <QStringList>
 
+// One failed statement.
+struct StoreFailure {
+    QString statement;   // its text exactly as it was run
+    QString engineError; // the engine's own words
+    engine::Failure kind = engine::Failure::Other;
+    QString cause;       // what the user reads first, in Polish
+};
+
 class StoreReporter {
 public:
     virtual ~StoreReporter();
-    // A statement the engine refused; `statement` is its text exactly as it was run.
-    virtual void statementFailed(const QString& statement, const QString& engineError) = 0;
+    // A statement the engine refused, or a read or write that could not reach the database.
+    virtual void statementFailed(const StoreFailure& failure) = 0;
     // The database could not be opened; `message` is the whole text for the user.
     virtual void connectionFailed(const QString& message) = 0;
 };
@@ -19,12 +30,14 @@ public:
 // Keeps what was reported, for tests.
 class RecordingReporter : public StoreReporter {
 public:
-    void statementFailed(const QString& statement, const QString& engineError) override
+    void statementFailed(const StoreFailure& failure) override
     {
-        statements.append(statement);
-        engineErrors.append(engineError);
+        statements.append(failure.statement);
+        engineErrors.append(failure.engineError);
+        causes.append(failure.cause);
+        kinds.append(failure.kind);
         // Seen in the test log when a test did not expect it.
-        qInfo().noquote() << "statement failed:" << statement << "-" << engineError;
+        qInfo().noquote() << "statement failed:" << failure.statement << "-" << failure.engineError;
     }
     void connectionFailed(const QString& message) override
     {
@@ -35,10 +48,14 @@ public:
     {
         statements.clear();
         engineErrors.clear();
+        causes.clear();
+        kinds.clear();
         connectionMessages.clear();
     }
 
     QStringList statements;
     QStringList engineErrors;
+    QStringList causes;
+    QList<engine::Failure> kinds;
     QStringList connectionMessages;
 };

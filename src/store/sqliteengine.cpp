@@ -583,17 +583,18 @@ void Statement::fail(const char* what, int code)
 {
     // As the driver words it: the engine's message, then what failed.
     const QString engineMessage = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(m_db)));
+    // The extended code where the engine has one: it tells a full disk from a read-only file.
+    const int extended = m_db ? sqlite3_extended_errcode(m_db) : code;
     m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", what), engineMessage, QSqlError::StatementError,
-                        QString::number(code))
-                  .text();
+                        QString::number((extended & 0xff) == (code & 0xff) ? extended : code));
 }
 
 bool Statement::exec(const QVariant* values, qsizetype count)
 {
     m_active = m_onRow = m_firstRowWaiting = m_done = false;
-    m_error.clear();
+    m_error = QSqlError();
     if (!m_stmt) {
-        m_error = QCoreApplication::translate("QSQLiteResult", "No query");
+        m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", "No query"), QString(), QSqlError::StatementError);
         return false;
     }
     int res = sqlite3_reset(m_stmt);
@@ -604,8 +605,7 @@ bool Statement::exec(const QVariant* values, qsizetype count)
     }
     if (sqlite3_bind_parameter_count(m_stmt) != count) {
         m_error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Parameter count mismatch"), QString(),
-                            QSqlError::StatementError)
-                      .text();
+                            QSqlError::StatementError);
         return false;
     }
     // Values are bound without copies. A statement with rows may read them again on its

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QPointer>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -103,7 +104,9 @@ public:
     void finish();
     // Finalises the statement now (its connection is about to close).
     void close();
-    QString errorText() const { return m_error; }
+    QString errorText() const { return m_error.text(); }
+    // Empty (not valid) unless the last preparing, run or row failed.
+    QSqlError error() const { return m_error; }
 
 private:
     bool fetch();
@@ -113,7 +116,7 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QVariantList m_values; // values bound for the run (see exec())
-    QString m_error;
+    QSqlError m_error;
     bool m_active = false;
     bool m_onRow = false;
     bool m_firstRowWaiting = false;

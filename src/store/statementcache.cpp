@@ -117,6 +117,13 @@ QString StatementCache::Loan::errorText() const
     return m_query ? m_query->lastError().text() : QString();
 }
 
+QSqlError StatementCache::Loan::error() const
+{
+    if (m_native)
+        return m_native->error();
+    return m_query ? m_query->lastError() : QSqlError();
+}
+
 void StatementCache::Loan::failed()
 {
     if (m_entry)

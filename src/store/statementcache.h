@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -50,6 +51,8 @@ public:
         // A column of the current row, as QSqlQuery::value gives it.
         QVariant value(int column) const;
         QString errorText() const;
+        // The last preparing, run or row that failed (not valid when none did).
+        QSqlError error() const;
         // The run failed: a kept statement is prepared again before its next run, so a
         // statement the engine no longer takes (its table changed on the server) is not lent
         // again as it was.

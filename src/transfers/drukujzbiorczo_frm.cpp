@@ -1,5 +1,7 @@
 #include "drukujzbiorczo_frm.h"
 
+#include "store/dataset.h"
+
 #include "domain/texthelpers.h"
 #include "store/datawspolne.h"
 #include "ui/appcontext.h"
@@ -88,8 +90,19 @@ void TfrmDrukujZbiorczo::showEvent(QShowEvent* event)
 
 void TfrmDrukujZbiorczo::wczytaj_przelewy()
 {
+    const quint64 bledyPrzed = m_ctx.ds->failures();
     for (const TPrzelew& w : m_wiersze) {
         TPrzelew p = m_ctx.dw->get_przelew_for_id(w.nr_id);
+        if (m_ctx.ds->failures() != bledyPrzed) {
+            // Printing part of the ticked transfers would pass for printing them all.
+            fListaPrzel.clear();
+            fListaPrzelZus.clear();
+            fListaPrzelUs.clear();
+            ilosci_mem->setPlainText(QStringLiteral("Nie odczytano przelewów z bazy danych - nie ma czego drukować."));
+            if (auto* b = findChild<QPushButton*>(QStringLiteral("drukuj_btn")))
+                b->setEnabled(false);
+            return;
+        }
         if (p.nr_id == 0)
             continue; // deleted meanwhile
         uzupelnij_teksty_wydruku(p);

@@ -487,7 +487,9 @@ void TPrzelewListMaster_frm::wczytaj(const QString& warunek, const QVariantList&
     m_binds = binds;
     // The old rows go first: a large list is never held twice.
     m_model->ustaw_wiersze({});
-    m_model->ustaw_wiersze(wczytaj_przelewy(*m_ctx.ds, warunek, binds));
+    std::optional<std::vector<WierszPrzelewu>> wiersze = wczytaj_przelewy(*m_ctx.ds, warunek, binds);
+    m_nieOdczytana = !wiersze;
+    m_model->ustaw_wiersze(wiersze ? std::move(*wiersze) : std::vector<WierszPrzelewu>{});
     ustaw_na(ustawNaNrId);
 }
 
@@ -511,6 +513,15 @@ int TPrzelewListMaster_frm::biezacy_wiersz() const
 
 void TPrzelewListMaster_frm::pokaz_sumy()
 {
+    if (m_nieOdczytana) {
+        // Nothing was read: zeros here would pass for the truth.
+        podsumowania_lbl->setText(QStringLiteral("Nie odczytano listy z bazy danych - zmień okres lub rodzaj, aby odczytać ją ponownie"));
+        podsumowania_lbl->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+        suma_wszystkich_edt->clear();
+        suma_zaznaczonych_edt->clear();
+        return;
+    }
+    podsumowania_lbl->setStyleSheet(QString());
     const int n = m_model->liczba_zaznaczonych();
     podsumowania_lbl->setText(n == 0 ? QStringLiteral("Podsumowania")
                                      : QStringLiteral("Podsumowania zaznaczono: ") + QString::number(n));
@@ -614,8 +625,17 @@ void TPrzelewListMaster_frm::edytuj_przelew()
     if (m_model->rowCount() == 0 || w < 0 || !m_ctx.okna.edytuj_przelew)
         return;
     const int id = m_model->nr_id(w);
+    const quint64 bledyPrzed = m_ctx.ds->failures();
     const TPrzelew p = m_ctx.dw->get_przelew_for_id(id);
-    if (p.nr_id == 0 || p.rodzaj_przelewu < 0 || p.rodzaj_przelewu > 3)
+    if (m_ctx.ds->failures() != bledyPrzed)
+        return; // the user has been told why
+    if (p.nr_id == 0) {
+        MessageService::info(this, QStringLiteral("Tego przelewu nie ma już w bazie danych (usunięto go na innym stanowisku)."));
+        init_sql_przelew_wszystkie();
+        ustaw_na(0, w);
+        return;
+    }
+    if (p.rodzaj_przelewu < 0 || p.rodzaj_przelewu > 3)
         return;
     if (!m_ctx.okna.edytuj_przelew(this, p))
         return;
@@ -659,8 +679,11 @@ void TPrzelewListMaster_frm::klonuj_przelewy()
     const QList<int> ids = wybrane_nr_id();
     const UstawieniaBialejListy ustBialejListy = czytaj_ustawienia_bialej_listy(m_ctx.folder);
     QList<TPrzelew> klony;
+    const quint64 bledyPrzed = m_ctx.ds->failures();
     for (int id : ids) {
         TPrzelew p = m_ctx.dw->get_przelew_for_id(id);
+        if (m_ctx.ds->failures() != bledyPrzed)
+            return; // cloning part of them would pass for all (the user has been told)
         if (p.nr_id == 0)
             continue; // gone meanwhile
         if (nowa) {
@@ -698,8 +721,10 @@ void TPrzelewListMaster_frm::ustaw_znacznik_zaznaczonym(int znacznik)
         if (ok)
             tx.commit();
     }
-    // Read again in place: same query, same row number, the ticks kept.
-    m_model->odswiez_wiersze(wczytaj_przelewy(*m_ctx.ds, m_ostatniWarunek, m_binds));
+    // Read again in place: same query, same row number, the ticks kept. A failed reading
+    // leaves the rows as they were (the user has been told).
+    if (std::optional<std::vector<WierszPrzelewu>> wiersze = wczytaj_przelewy(*m_ctx.ds, m_ostatniWarunek, m_binds))
+        m_model->odswiez_wiersze(std::move(*wiersze));
     if (w >= 0)
         ustaw_na(0, w);
 }
@@ -737,14 +762,17 @@ std::optional<QList<int>> TPrzelewListMaster_frm::wiersze_do_przekazania(int wyb
     return ids;
 }
 
-QList<TPrzelew> TPrzelewListMaster_frm::przelewy(const QList<int>& nr_ids)
+std::optional<QList<TPrzelew>> TPrzelewListMaster_frm::przelewy(const QList<int>& nr_ids)
 {
     QList<TPrzelew> wynik;
     wynik.reserve(nr_ids.size());
+    const quint64 bledyPrzed = m_ctx.ds->failures();
     constexpr int PojedynczoNajwyzej = 100;
     if (nr_ids.size() <= PojedynczoNajwyzej) {
         for (int id : nr_ids) {
             const TPrzelew p = m_ctx.dw->get_przelew_for_id(id);
+            if (m_ctx.ds->failures() != bledyPrzed)
+                return std::nullopt;
             if (p.nr_id != 0)
                 wynik << p;
         }
@@ -753,8 +781,11 @@ QList<TPrzelew> TPrzelewListMaster_frm::przelewy(const QList<int>& nr_ids)
     // Many rows: one pass over the current query instead of a query per row.
     QHash<int, TPrzelew> wg;
     const QSet<int> chciane(nr_ids.cbegin(), nr_ids.cend());
-    auto q = m_ctx.ds->get_DataSet(QStringLiteral("SELECT * FROM kartoteka ") + m_ostatniWarunek, m_binds);
-    if (q && q->isActive()) {
+    const QString sql = QStringLiteral("SELECT * FROM kartoteka ") + m_ostatniWarunek;
+    auto q = m_ctx.ds->get_DataSet(sql, m_binds);
+    if (!q || !q->isActive())
+        return std::nullopt;
+    {
         const QSqlRecord r = q->record();
         const int iId = r.indexOf(QStringLiteral("nr_id")), iMySkrot = r.indexOf(QStringLiteral("my_skrot")),
                   iDostSkrot = r.indexOf(QStringLiteral("dost_skrot")), iUwagi = r.indexOf(QStringLiteral("uwagi_tekst"));
@@ -768,6 +799,8 @@ QList<TPrzelew> TPrzelewListMaster_frm::przelewy(const QList<int>& nr_ids)
             p.uwagi_tekst = q->value(iUwagi).toString();
             wg.insert(id, p);
         }
+        if (!m_ctx.ds->readComplete(*q, sql))
+            return std::nullopt;
     }
     for (int id : nr_ids) {
         auto it = wg.constFind(id);
@@ -784,7 +817,10 @@ void TPrzelewListMaster_frm::zestawienie(int wybor)
     const std::optional<QList<int>> ids = wiersze_do_przekazania(wybor);
     if (!ids)
         return;
-    const QList<TPrzelew> wiersze = przelewy(*ids);
+    const std::optional<QList<TPrzelew>> odczytane = przelewy(*ids);
+    if (!odczytane)
+        return;
+    const QList<TPrzelew>& wiersze = *odczytane;
     Money suma;
     for (const TPrzelew& p : wiersze)
         suma += p.kwota_money;
@@ -801,8 +837,11 @@ void TPrzelewListMaster_frm::zbiorowka(int wybor)
     const std::optional<QList<int>> ids = wiersze_do_przekazania(wybor);
     if (!ids)
         return;
+    const std::optional<QList<TPrzelew>> odczytane = przelewy(*ids);
+    if (!odczytane)
+        return;
     Tzbiorowka_frm okno(m_ctx, this);
-    okno.set_ado_zbiorowka(przelewy(*ids));
+    okno.set_ado_zbiorowka(*odczytane);
     DialogRunner::exec(okno);
 }
 
@@ -811,8 +850,11 @@ void TPrzelewListMaster_frm::drukuj_zbiorczo()
     const std::optional<QList<int>> ids = wiersze_do_przekazania(0);
     if (!ids)
         return;
+    const std::optional<QList<TPrzelew>> odczytane = przelewy(*ids);
+    if (!odczytane)
+        return;
     TfrmDrukujZbiorczo okno(m_ctx, this);
-    okno.set_lista_przelewow(przelewy(*ids));
+    okno.set_lista_przelewow(*odczytane);
     DialogRunner::exec(okno);
 }
 
@@ -823,7 +865,10 @@ void TPrzelewListMaster_frm::exportuj_przelewy(int zaznaczoneWszystkie)
     const std::optional<QList<int>> ids = wiersze_do_przekazania(zaznaczoneWszystkie == 0 ? 0 : 1);
     if (!ids)
         return;
-    m_ctx.okna.eksportuj_przelewy(this, przelewy(*ids));
+    const std::optional<QList<TPrzelew>> odczytane = przelewy(*ids);
+    if (!odczytane)
+        return;
+    m_ctx.okna.eksportuj_przelewy(this, *odczytane);
 }
 
 void TPrzelewListMaster_frm::opisy_znacznikow()

@@ -87,7 +87,9 @@ private:
     // 2 the approved ones; nullopt when nothing is to be done.
     std::optional<QList<int>> wiersze_do_przekazania(int wybor);
     // The stored transfers with these keys, in the same order.
-    QList<TPrzelew> przelewy(const QList<int>& nr_ids);
+    // The transfers of the rows, read whole; nothing when a reading failed (the user has been
+    // told): a print or an export of part of them would pass for all of them.
+    std::optional<QList<TPrzelew>> przelewy(const QList<int>& nr_ids);
     QString plik_ukladu() const;
 
     AppContext& m_ctx;
@@ -123,6 +125,7 @@ private:
     int rodzaj_slownika = 1;
     bool m_akcjaWykonana = false;
     bool m_wczytywanie = false;
+    bool m_nieOdczytana = false; // the last reading failed: the grid is not what the database holds
 };
 
 // Opens the list modally (maximised) with the opener's action, as the main window does.

@@ -227,12 +227,14 @@ QString sql_listy_przelewow(const QString& warunek)
         + QStringLiteral(" ORDER BY data, nr_id");
 }
 
-std::vector<WierszPrzelewu> wczytaj_przelewy(TGlAdoDs_mod& ds, const QString& warunek, const QVariantList& binds)
+std::optional<std::vector<WierszPrzelewu>> wczytaj_przelewy(TGlAdoDs_mod& ds, const QString& warunek,
+                                                            const QVariantList& binds)
 {
     std::vector<WierszPrzelewu> wiersze;
-    auto q = ds.get_DataSet(sql_listy_przelewow(warunek), binds);
+    const QString sql = sql_listy_przelewow(warunek);
+    auto q = ds.get_DataSet(sql, binds);
     if (!q || !q->isActive())
-        return wiersze;
+        return std::nullopt;
     // Contractors, own companies and remarks repeat from row to row: one copy of each.
     QSet<QString> wspolne;
     auto jeden = [&wspolne](QString t) {
@@ -278,6 +280,8 @@ std::vector<WierszPrzelewu> wczytaj_przelewy(TGlAdoDs_mod& ds, const QString& wa
             w.wl_opis = q->value(18).toString();
         wiersze.push_back(std::move(w));
     }
+    if (!ds.readComplete(*q, sql))
+        return std::nullopt;
     return wiersze;
 }
 

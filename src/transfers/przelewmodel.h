@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 class TGlAdoDs_mod;
@@ -44,8 +45,10 @@ struct WierszPrzelewu {
 // The query of the list: the grid's columns of kartoteka, the condition (with "?" for the
 // values) and the list's fixed order by date and key.
 QString sql_listy_przelewow(const QString& warunek);
-// Runs it; an empty list when the query fails (the list stays empty, nothing is shown).
-std::vector<WierszPrzelewu> wczytaj_przelewy(TGlAdoDs_mod& ds, const QString& warunek, const QVariantList& binds);
+// Runs it; nothing when the query fails or breaks off halfway (the user has been told why):
+// an empty or partial list must not stand for what the database holds.
+std::optional<std::vector<WierszPrzelewu>> wczytaj_przelewy(TGlAdoDs_mod& ds, const QString& warunek,
+                                                            const QVariantList& binds);
 
 // "###,###,###0.00": grouped by the locale, two decimals.
 QString kwota_z_grupami(Money m);

@@ -1,11 +1,28 @@
-// The program's answer to a store failure: a failed statement is shown in an error box whose
-// text is the statement itself and is put on the clipboard, so the user can pass it on.
+// The program's answer to a store failure: an error box that names the cause first, in
+// Polish, then the statement, which also goes to the clipboard so the user can pass it on.
 #pragma once
 
 #include "store/reporter.h"
 
+#include <QElapsedTimer>
+
+#include <functional>
+
 class UiStoreReporter : public StoreReporter {
 public:
-    void statementFailed(const QString& statement, const QString& engineError) override;
+    void statementFailed(const StoreFailure& failure) override;
     void connectionFailed(const QString& message) override;
+
+    // Called once per run after the first report of a damaged database file (the shell offers
+    // the latest archive there).
+    void setOnDamaged(std::function<void(const StoreFailure&)> onDamaged) { m_onDamaged = std::move(onDamaged); }
+
+    // The text of the box for a failure.
+    static QString boxText(const StoreFailure& failure);
+
+private:
+    std::function<void(const StoreFailure&)> m_onDamaged;
+    bool m_damageHandled = false;
+    QString m_lastCause;
+    QElapsedTimer m_lastShown;
 };

@@ -43,9 +43,9 @@ void blad(const QString& tekst)
 // What the store refuses is kept for the line of the call it belongs to.
 class Sprawozdawca : public StoreReporter {
 public:
-    void statementFailed(const QString& statement, const QString& engineError) override
+    void statementFailed(const StoreFailure& f) override
     {
-        g_zgloszone << QStringLiteral("%1 - %2").arg(statement.simplified(), engineError.simplified());
+        g_zgloszone << QStringLiteral("%1 - %2").arg(f.statement.simplified(), f.engineError.simplified());
     }
     void connectionFailed(const QString& message) override
     {

@@ -116,7 +116,8 @@ private slots:
         QTest::newRow("empty file") << Setup::EmptyFile << QString();
         QTest::newRow("Access file")
             << Setup::Access
-            << "Plik bazy danych jest w formacie Access (Jet 4.0). Ta wersja programu nie może go jeszcze otworzyć.\n";
+            << "Plik bazy danych jest w formacie Access (Jet 4.0). Uruchom raz program Blankor, aby go przekształcił do "
+               "formatu tej wersji programu.\n";
         QTest::newRow("jet 2") << Setup::Jet2 << QString();
         QTest::newRow("locked by another connection") << Setup::Locked << QString();
     }
@@ -180,7 +181,14 @@ private slots:
         {
             TGlAdoCn_mod cn(folder, &rep);
             QVERIFY(!cn.jest_polaczenie());
-            QCOMPARE(rep.connectionMessages, QStringList{accessNote + TGlAdoCn_mod::MsgNiePolaczono});
+            // The cause first (where there is one to name), then the usual words.
+            QCOMPARE(rep.connectionMessages.size(), 1);
+            QVERIFY2(rep.connectionMessages.first().endsWith(accessNote + TGlAdoCn_mod::MsgNiePolaczono),
+                     qPrintable(rep.connectionMessages.first()));
+            if (setup == Setup::DamagedFirstPage)
+                QVERIFY(rep.connectionMessages.first().contains(QStringLiteral(" jest uszkodzony")));
+            if (setup == Setup::Locked)
+                QVERIFY(rep.connectionMessages.first().contains(QStringLiteral(" jest zajęty przez inny program")));
             // Nothing made: no database, no journal, no lock file; the file itself untouched.
             QCOMPARE(filesIn(folder.dataDir()), before);
             QFile f(path);
@@ -251,12 +259,17 @@ private slots:
         QVERIFY(q && q->next());
         QCOMPARE(q->value(0).toInt(), 1);
 
-        // A failing query comes back inactive and is not reported.
+        // A failing query comes back inactive and is reported (a reader must not show it as an
+        // empty result); a probe is not.
         rep.clear();
         auto failed = ds.get_DataSet(QStringLiteral("SELECT * FROM nie_ma_takiej"));
         QVERIFY(failed);
         QVERIFY(!failed->isActive());
         QVERIFY(!failed->next());
+        QCOMPARE(rep.statements, QStringList{QStringLiteral("SELECT * FROM nie_ma_takiej")});
+        rep.clear();
+        auto probed = ds.probe(QStringLiteral("SELECT * FROM nie_ma_takiej"));
+        QVERIFY(probed && !probed->isActive());
         QCOMPARE(rep.statements, QStringList());
     }
 

@@ -316,10 +316,12 @@ private slots:
         QList<TWaluta> waluty{TWaluta()};
         QCOMPARE(b.dw->get_waluty_list(waluty), 0);
         QVERIFY(waluty.isEmpty());
-        // A failing query is not shown to the user by the readers.
+        // A failing query gives the empty record too, and the user is told why: an empty
+        // record must not pass for a missing row.
         QVERIFY(b.sql(QStringLiteral("DROP TABLE kartoteka")));
         QCOMPARE(b.dw->get_przelew_for_id(1).nr_id, 0);
-        QCOMPARE(b.rep.statements, QStringList());
+        QCOMPARE(b.rep.statements.size(), 1);
+        QVERIFY(b.rep.statements.first().contains(QStringLiteral("FROM kartoteka")));
     }
 
     void savingContractorSetsKeyForItsAccounts()
@@ -601,7 +603,9 @@ private slots:
             // Prepared for the first time here: on the server it fails, and must not be kept so.
             QCOMPARE(b.dw->get_profil_for_id(1).prof_id, 0);
         }
-        QCOMPARE(b.rep.statements, QStringList{wstaw});
+        // On the server the read inside the spoilt transaction fails too, and says so.
+        QCOMPARE(b.rep.statements.value(0), wstaw);
+        QCOMPARE(b.rep.statements.size(), b.silnik() == engine::Kind::PostgreSQL ? 2 : 1);
         b.rep.clear();
         TProfilExp profil;
         profil.prof_nazwa = QStringLiteral("Śląski");

@@ -3,6 +3,7 @@
 // start action and the grid layout file. The windows of other subsystems are fakes.
 #include "modulytestowe.h"
 
+#include "store/connection.h"
 #include "store/dataset.h"
 #include "store/datawspolne.h"
 #include "transfers/dialogdataklonuj.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 
 using Kol = PrzelewListaModel;
@@ -140,6 +143,7 @@ private slots:
     void znaczniki();
     void bledne_rachunki_i_mpp();
     void przekazanie_wierszy();
+    void nieudany_odczyt();
     void akcja_startowa_data();
     void akcja_startowa();
     void edycja_i_pozycja();
@@ -603,6 +607,59 @@ void TestPrzelewLista::bledne_rachunki_i_mpp()
     QCOMPARE(klon.mpp_kwota_vat, Money::fromUnits(18));
     QCOMPARE(klon.mpp_nip, QStringLiteral("7831916366"));
     QCOMPARE(klon.mpp_nr_faktury, QStringLiteral("FV 1"));
+}
+
+// A reading that fails is never shown as an empty list with zero sums, and nothing is handed on
+// to print or export from it.
+void TestPrzelewLista::nieudany_odczyt()
+{
+    Fixture f;
+    RecordingMessageService msg;
+    QList<QList<TPrzelew>> eksporty;
+    f.m.ctx.okna.eksportuj_przelewy = [&](QWidget*, const QList<TPrzelew>& w) { eksporty << w; };
+    TPrzelewListMaster_frm okno(f.m.ctx);
+    pokazWszystkie(okno);
+    auto* doDnia = kontrolka<QDateEdit>(&okno, QStringLiteral("do_wszystkie_dtp"));
+    // Any change of the period reads the list again.
+    auto odczytaj = [&] {
+        doDnia->setDate(doDnia->date().addDays(-1));
+        doDnia->setDate(doDnia->date().addDays(1));
+    };
+    auto* suma = kontrolka<QLineEdit>(&okno, QStringLiteral("suma_wszystkich_edt"));
+    auto* podsumowania = kontrolka<QLabel>(&okno, QStringLiteral("podsumowania_lbl"));
+    odczytaj();
+    QCOMPARE(okno.model()->rowCount(), 6);
+    const QString pelnaSuma = suma->text();
+
+    auto sql = [&](const QString& s) {
+        QSqlQuery q(f.m.cn->get_glCn());
+        if (!q.exec(s))
+            qFatal("%s", qPrintable(q.lastError().text()));
+    };
+    // Reading kartoteka fails from here on.
+    sql(QStringLiteral("ALTER TABLE kartoteka RENAME TO kartoteka_obok"));
+    f.m.reporter.clear();
+    odczytaj();
+    QVERIFY(!f.m.reporter.statements.isEmpty());
+    QCOMPARE(okno.model()->rowCount(), 0);
+    QCOMPARE(suma->text(), QString());
+    QVERIFY(podsumowania->text().startsWith(QStringLiteral("Nie odczytano listy")));
+
+    // Back: the rows, the sums, the usual heading.
+    sql(QStringLiteral("ALTER TABLE kartoteka_obok RENAME TO kartoteka"));
+    odczytaj();
+    QCOMPARE(okno.model()->rowCount(), 6);
+    QCOMPARE(suma->text(), pelnaSuma);
+    QCOMPARE(podsumowania->text(), QStringLiteral("Podsumowania"));
+
+    // Rows on screen, the database gone under them: the export gets nothing, not part of them.
+    okno.model()->zaznacz_wszystkie();
+    sql(QStringLiteral("ALTER TABLE kartoteka RENAME TO kartoteka_obok"));
+    f.m.reporter.clear();
+    akcja(kontrolka<QMenu>(&okno, QStringLiteral("eksport_menu")), 0)->trigger();
+    QVERIFY(!f.m.reporter.statements.isEmpty());
+    QVERIFY(eksporty.isEmpty());
+    sql(QStringLiteral("ALTER TABLE kartoteka_obok RENAME TO kartoteka"));
 }
 
 void TestPrzelewLista::przekazanie_wierszy()

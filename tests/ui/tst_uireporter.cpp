@@ -1,5 +1,5 @@
-// The program's answer to a failed statement: an error box whose text is the statement and
-// nothing else, and the statement on the clipboard for the user to pass on.
+// The program's answer to a failed statement: an error box that names the cause first and then
+// the statement, and the statement on the clipboard for the user to pass on.
 #include "testsupport.h"
 
 #include "ui/messageservice.h"
@@ -27,11 +27,16 @@ void TestUiReporter::nieudanePolecenie()
     QFETCH(QString, polecenie);
     RecordingMessageService messages;
     UiStoreReporter reporter;
-    reporter.statementFailed(polecenie, QStringLiteral("near \"x\": syntax error"));
+    StoreFailure f;
+    f.statement = polecenie;
+    f.engineError = QStringLiteral("near \"x\": syntax error");
+    f.cause = QStringLiteral("Baza danych nie wykonała polecenia (near \"x\": syntax error).");
+    reporter.statementFailed(f);
 
     QCOMPARE(messages.entries().size(), 1);
     QCOMPARE(messages.entries()[0].kind, MessageKind::Error);
-    QCOMPARE(messages.entries()[0].text, polecenie);
+    QVERIFY(messages.entries()[0].text.startsWith(f.cause));
+    QVERIFY(messages.entries()[0].text.endsWith(polecenie));
     QCOMPARE(messages.entries()[0].caption, QStringLiteral("Blankor 2017"));
     QCOMPARE(QApplication::clipboard()->text(), polecenie);
 }
