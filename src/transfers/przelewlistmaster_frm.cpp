@@ -515,13 +515,15 @@ void TPrzelewListMaster_frm::pokaz_sumy()
 {
     if (m_nieOdczytana) {
         // Nothing was read: zeros here would pass for the truth.
-        podsumowania_lbl->setText(QStringLiteral("Nie odczytano listy z bazy danych - zmień okres lub rodzaj, aby odczytać ją ponownie"));
+        podsumowania_lbl->setText(QStringLiteral("Nie odczytano listy z bazy danych"));
+        podsumowania_lbl->setToolTip(QStringLiteral("Zmień okres lub rodzaj przelewów, aby odczytać listę ponownie"));
         podsumowania_lbl->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
         suma_wszystkich_edt->clear();
         suma_zaznaczonych_edt->clear();
         return;
     }
     podsumowania_lbl->setStyleSheet(QString());
+    podsumowania_lbl->setToolTip(QString());
     const int n = m_model->liczba_zaznaczonych();
     podsumowania_lbl->setText(n == 0 ? QStringLiteral("Podsumowania")
                                      : QStringLiteral("Podsumowania zaznaczono: ") + QString::number(n));

@@ -5,11 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
+#include <QTimer>
 
-namespace {
-// One action that meets a broken database fails statement after statement: the user is told once.
-constexpr qint64 RepeatQuietMs = 2000;
-}
 
 QString UiStoreReporter::boxText(const StoreFailure& failure)
 {
@@ -24,11 +21,21 @@ void UiStoreReporter::statementFailed(const StoreFailure& failure)
     qWarning().noquote() << "Statement failed:" << failure.statement << "-" << failure.engineError;
     if (QClipboard* clipboard = QApplication::clipboard())
         clipboard->setText(failure.statement);
-    const bool repeat = failure.cause == m_lastCause && m_lastShown.isValid() && m_lastShown.elapsed() < RepeatQuietMs;
+    // One action that meets a broken database fails statement after statement: the user hears
+    // the same cause once per action, and again when trying once more.
+    const bool repeat = m_inAction && failure.cause == m_lastCause;
     if (!repeat)
         MessageService::error(QApplication::activeWindow(), boxText(failure));
     m_lastCause = failure.cause;
-    m_lastShown.start();
+    if (!m_inAction) {
+        m_inAction = true;
+        // The action ends when control is back in the event loop.
+        std::weak_ptr<int> zyje = m_alive;
+        QTimer::singleShot(0, qApp, [this, zyje] {
+            if (zyje.lock())
+                m_inAction = false;
+        });
+    }
     if (failure.kind == engine::Failure::Damaged && !m_damageHandled && m_onDamaged) {
         m_damageHandled = true;
         m_onDamaged(failure);

@@ -4,9 +4,9 @@
 
 #include "store/reporter.h"
 
-#include <QElapsedTimer>
 
 #include <functional>
+#include <memory>
 
 class UiStoreReporter : public StoreReporter {
 public:
@@ -24,5 +24,6 @@ private:
     std::function<void(const StoreFailure&)> m_onDamaged;
     bool m_damageHandled = false;
     QString m_lastCause;
-    QElapsedTimer m_lastShown;
+    bool m_inAction = false;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

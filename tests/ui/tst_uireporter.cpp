@@ -13,6 +13,7 @@ private slots:
     void nieudanePolecenie_data();
     void nieudanePolecenie();
     void brakPolaczenia();
+    void razNaCzynnosc();
 };
 
 void TestUiReporter::nieudanePolecenie_data()
@@ -48,6 +49,29 @@ void TestUiReporter::brakPolaczenia()
     const QString msg = QStringLiteral("Nie można się połączyć z bazą danych - zobacz czy ścieżka do bazy jest prawidłowa");
     reporter.connectionFailed(msg);
     QCOMPARE(messages.texts(), QStringList{msg});
+}
+
+// One action meeting a broken database fails statement after statement: one box for it; the
+// user's next try gets its own box again (a silent second "Zapisz" looked like nothing happened).
+void TestUiReporter::razNaCzynnosc()
+{
+    RecordingMessageService messages;
+    UiStoreReporter reporter;
+    StoreFailure f;
+    f.statement = QStringLiteral("BEGIN");
+    f.kind = engine::Failure::LostConnection;
+    f.cause = QStringLiteral("Utracono połączenie z serwerem bazy danych postgresql://u@h/b.");
+    reporter.statementFailed(f);
+    reporter.statementFailed(f);
+    QCOMPARE(messages.entries().size(), 1);
+    StoreFailure inny = f;
+    inny.cause = QStringLiteral("Brak miejsca na dysku bazy danych /x - zmiany nie zostały zapisane.");
+    reporter.statementFailed(inny);
+    QCOMPARE(messages.entries().size(), 2);
+    // Back in the event loop: the next action.
+    QCoreApplication::processEvents();
+    reporter.statementFailed(inny);
+    QCOMPARE(messages.entries().size(), 3);
 }
 
 BLANKOR_TEST_MAIN(TestUiReporter)
