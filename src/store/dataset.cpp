@@ -150,7 +150,7 @@ bool TGlAdoDs_mod::readComplete(const QSqlQuery& q, const QString& sql)
 
 bool TGlAdoDs_mod::readComplete(const StatementCache::Loan& q, const QString& sql)
 {
-    if (!q.hasStatement() || !q.error().isValid())
+    if (!q.hasStatement() || !q.hasError())
         return q.hasStatement();
     if (lostNow())
         reportLost(sql, q.error().databaseText());

@@ -107,6 +107,8 @@ public:
     QString errorText() const { return m_error.text(); }
     // Empty (not valid) unless the last preparing, run or row failed.
     QSqlError error() const { return m_error; }
+    // The same question without a copy of the error (asked after every reading).
+    bool hasError() const { return m_error.isValid(); }
 
 private:
     bool fetch();

@@ -124,6 +124,13 @@ QSqlError StatementCache::Loan::error() const
     return m_query ? m_query->lastError() : QSqlError();
 }
 
+bool StatementCache::Loan::hasError() const
+{
+    if (m_native)
+        return m_native->hasError();
+    return m_query && m_query->lastError().isValid();
+}
+
 void StatementCache::Loan::failed()
 {
     if (m_entry)

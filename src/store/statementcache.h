@@ -53,6 +53,7 @@ public:
         QString errorText() const;
         // The last preparing, run or row that failed (not valid when none did).
         QSqlError error() const;
+        bool hasError() const;
         // The run failed: a kept statement is prepared again before its next run, so a
         // statement the engine no longer takes (its table changed on the server) is not lent
         // again as it was.
