@@ -7,6 +7,7 @@
 #include "bialalista/bialalista.h"
 #include "bialalista/generator.h"
 #include "bialalista/import.h"
+#include "domain/adresserwera.h"
 #include "domain/inifile.h"
 #include "domain/programfolder.h"
 #include "domain/texthelpers.h"
@@ -31,7 +32,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QUrl>
 
 #include <cstdio>
 #include <memory>
@@ -491,9 +491,15 @@ int polecenie_copy_db(const ProgramFolder& folder, const QCommandLineParser& par
         blad(QStringLiteral("Podaj adres serwera: --to postgresql://użytkownik@serwer:port/baza"));
         return ZleWywolanie;
     }
-    // A password on the command line would be seen by every user of the machine.
-    if (!QUrl(adres).password().isEmpty()) {
+    // A password on the command line would be seen by every user of the machine; the address
+    // is not repeated, whatever it holds.
+    const AdresSerwera odczytany = AdresSerwera::odczytaj(adres);
+    if (odczytany.ok() && odczytany.maHaslo) {
         blad(QStringLiteral("Hasła nie podaje się w adresie: zapisz je w pliku ~/.pgpass albo w zmiennej PGPASSWORD."));
+        return ZleWywolanie;
+    }
+    if (const QString problem = engine::addressProblem(adres); !problem.isEmpty()) {
+        blad(problem);
         return ZleWywolanie;
     }
     const QString plik = TGlAdoCn_mod::plik_bazy(folder);

@@ -1,5 +1,6 @@
 #include "kreator.h"
 
+#include "domain/adresserwera.h"
 #include "domain/inifile.h"
 #include "domain/lockfile.h"
 #include "domain/platform.h"
@@ -26,7 +27,6 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,25 +53,6 @@ const QString MsgBazaNaSerwerze = QStringLiteral("Baza danych wersji 2017 jest n
                                                  "pliku bazy 2010");
 const QString MsgSerwerBezBlokady = QStringLiteral("Baza danych wersji 2017 jest na serwerze - sprawdzenie, czy program "
                                                    "Blankor 2017 jest uruchomiony, jej nie dotyczy");
-
-// Blankor's rule for a database on a PostgreSQL server (libpq's URI form) instead of a file.
-// Repeated here: Migralon links nothing of Blankor's store.
-bool adresSerwera(const QString& sciezka)
-{
-    const QString s = sciezka.trimmed();
-    return s.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive)
-        || s.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
-}
-
-// A password typed into the address is never shown.
-QString bezHasla(const QString& adres)
-{
-    QUrl u(adres.trimmed(), QUrl::StrictMode);
-    if (!u.isValid() || u.password().isEmpty())
-        return adres.trimmed();
-    u.setPassword(QString());
-    return u.toString();
-}
 
 // The 2010 installation may come from Windows, where names ignore letter case.
 QString plikBezWzgleduNaWielkosc(const QString& katalog, const QString& nazwa)
@@ -386,8 +367,8 @@ QString TKreatorMainForm::plik_bazy_2017() const
     QString sciezka = czytaj_ini(folder, UstPrzelew, QStringLiteral("program"), QStringLiteral("sciezka_bazy"),
                                  folder.defaultDatabasePath())
                           .trimmed();
-    if (adresSerwera(sciezka))
-        return bezHasla(sciezka);
+    if (AdresSerwera::jestAdresem(sciezka))
+        return adres_bez_hasla(sciezka);
     if (sciezka.isEmpty())
         sciezka = folder.defaultDatabasePath();
     sciezka = QDir::fromNativeSeparators(sciezka);
@@ -445,7 +426,7 @@ void TKreatorMainForm::odswiez_2017()
 {
     m_baza2017 = plik_bazy_2017();
     LabelUruchomiony2017->clear();
-    if (adresSerwera(m_baza2017)) {
+    if (AdresSerwera::jestAdresem(m_baza2017)) {
         // No folder and no lock file: the server keeps its own database, and it is not copied into.
         EditSciezka2017->setText(m_baza2017);
         kolory(EditSciezka2017, Qt::black);
@@ -494,7 +475,7 @@ bool TKreatorMainForm::uruchomiony2017() const
 {
     // Only a database file has a lock file; a server's database says nothing of who uses it.
     const QString baza = plik_bazy_2017();
-    return !adresSerwera(baza) && LockFile::state(baza) == LockFile::State::Live;
+    return !AdresSerwera::jestAdresem(baza) && LockFile::state(baza) == LockFile::State::Live;
 }
 
 QStringList TKreatorMainForm::sprawdz() const
@@ -505,7 +486,7 @@ QStringList TKreatorMainForm::sprawdz() const
     case 1:
         if (!plikIstnieje(EditSciezkaBazy->text()))
             bledy << MsgBrakZrodla;
-        if (adresSerwera(m_baza2017))
+        if (AdresSerwera::jestAdresem(m_baza2017))
             bledy << MsgBazaNaSerwerze;
         else if (!katalogIstnieje(EditSciezka2017->text()))
             bledy << MsgBrakKatalogu;
@@ -517,7 +498,7 @@ QStringList TKreatorMainForm::sprawdz() const
     case 2:
         if (!plikIstnieje(EditFileBazaWlasnaKopiuj->text()))
             bledy << MsgBrakZrodla;
-        if (adresSerwera(m_baza2017))
+        if (AdresSerwera::jestAdresem(m_baza2017))
             bledy << MsgBazaNaSerwerze;
         else if (!katalogIstnieje(EditSciezka2017->text()))
             bledy << MsgBrakKatalogu;
@@ -575,7 +556,7 @@ void TKreatorMainForm::kopiuj(const QString& zrodlo)
     }
     // Read again: option 3 may have pointed Blankor at another file since the refresh.
     const QString cel = plik_bazy_2017();
-    if (adresSerwera(cel)) {
+    if (AdresSerwera::jestAdresem(cel)) {
         komunikat(UslugiKreatora::Rodzaj::Ostrzezenie, MsgBazaNaSerwerze);
         return;
     }

@@ -1,5 +1,6 @@
 #include "frmbazadanych.h"
 
+#include "domain/adresserwera.h"
 #include "domain/inifile.h"
 #include "store/connection.h"
 #include "store/engine.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -91,8 +91,9 @@ TfrmBazaDanych::TfrmBazaDanych(const ProgramFolder& folder, QWidget* parent)
     connect(zapiszBtn, &QPushButton::clicked, this, &TfrmBazaDanych::zapisz);
     connect(wyjdzBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_edit->setText(czytaj_ini(m_folder, kIni, QStringLiteral("program"), QStringLiteral("sciezka_bazy"),
-                               m_folder.defaultDatabasePath()));
+    // Never a password, should an earlier version have saved one.
+    m_edit->setText(engine::withoutPassword(czytaj_ini(m_folder, kIni, QStringLiteral("program"),
+                                                       QStringLiteral("sciezka_bazy"), m_folder.defaultDatabasePath())));
 }
 
 void TfrmBazaDanych::wybierz_plik()
@@ -151,19 +152,31 @@ QString TfrmBazaDanych::lokalizacja() const
     // A password typed into the address serves this run only: it is kept in memory and the
     // address is saved without it.
     const QString l = m_edit->text().trimmed();
-    if (engine::isServerAddress(l)) {
-        const QString bez = engine::withoutPassword(l);
-        if (bez != l) {
-            TGlAdoCn_mod::zapamietaj_haslo(bez, QUrl(l).password());
-            m_edit->setText(bez);
-        }
+    if (!engine::isServerAddress(l))
+        return l;
+    const QString bez = engine::withoutPassword(l);
+    // An address that cannot be read stays as typed in the edit for mending (it is refused
+    // before anything is saved); elsewhere it goes without its password.
+    if (!AdresSerwera::odczytaj(l).ok())
         return bez;
-    }
-    return l;
+    const QString haslo = engine::passwordOf(l);
+    if (!haslo.isEmpty())
+        TGlAdoCn_mod::zapamietaj_haslo(bez, haslo);
+    if (bez != l)
+        m_edit->setText(bez);
+    return bez;
 }
 
 void TfrmBazaDanych::zapisz()
 {
+    // An address the program would not open is not saved (the message never repeats a password).
+    const QString wpisany = m_edit->text().trimmed();
+    if (engine::isServerAddress(wpisany)) {
+        if (const QString problem = engine::addressProblem(wpisany); !problem.isEmpty()) {
+            MessageService::warning(this, problem);
+            return;
+        }
+    }
     const QString l = lokalizacja();
     MessageService::info(this, QStringLiteral(
         "Jeśli zmieniłeś ustawienia bazy danych pamiętaj aby zrestartować program"));

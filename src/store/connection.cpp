@@ -6,6 +6,7 @@
 #include "sqliteengine.h"
 #include "statementcache.h"
 
+#include "domain/adresserwera.h"
 #include "domain/inifile.h"
 #include "domain/lockfile.h"
 
@@ -16,7 +17,6 @@
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 
 #include <atomic>
 
@@ -68,8 +68,11 @@ bool przygotuj_baze_serwera(QSqlDatabase& db, QString* error)
         return wycofaj(why);
     if (zawartosc.programs)
         return QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-    if (zawartosc.tables > 0)
-        return wycofaj(QStringLiteral("Baza danych na serwerze nie jest bazą programu (ma %1 innych tabel).").arg(zawartosc.tables));
+    // Not empty (also what the role may not see), or the role may not create tables there:
+    // said as such rather than as whatever statement would fail.
+    const QString odmowa = schema::setupRefusal(zawartosc);
+    if (!odmowa.isEmpty())
+        return wycofaj(odmowa);
     if (!schema::createSchema(db, &why) || !schema::insertInitialRows(db, &why))
         return wycofaj(why);
     if (!QSqlQuery(db).exec(QStringLiteral("COMMIT")))
@@ -155,6 +158,11 @@ int TGlAdoCn_mod::polacz()
     const QString path = plik_bazy(m_folder);
     m_serwer = engine::isServerAddress(path);
     m_path = m_serwer ? engine::withoutPassword(path) : path;
+    // A password in the settings (an earlier version saved it as typed) serves this run and
+    // leaves the file.
+    if (m_serwer && ma_haslo(path)
+        && !zapisz_ini(m_folder, SettingsFile, Section, QStringLiteral("sciezka_bazy"), m_path))
+        qWarning().noquote() << "The password of" << m_path << "could not be taken out of" << SettingsFile;
     m_sPolaczenie = QStringLiteral("Provider=") + (m_serwer && !provider.isEmpty() ? QStringLiteral("QPSQL") : provider)
         + SourceKey + m_path + Tail;
     m_polaczenieKomunikat = m_sPolaczenie;
@@ -238,21 +246,37 @@ bool TGlAdoCn_mod::otworz_serwer(QSqlDatabase& db, const QString& address, int p
     const QString adres = engine::withoutPassword(address);
     QString haslo = haslo_serwera(adres);
     // An address typed with its password (never saved so) gives it for this run.
-    if (haslo.isEmpty() && adres != address.trimmed())
-        haslo = QUrl(address.trimmed()).password();
+    if (haslo.isEmpty())
+        haslo = engine::passwordOf(address);
     QString why;
-    bool ok = engine::openServer(db, adres, haslo, &why);
+    // The address as given: a keyword it must not carry is refused, not dropped unseen.
+    bool ok = engine::openServer(db, address, haslo, &why);
+    // libpq only warns on standard error when it skips a password file others may read: the
+    // user hears why the password is asked for and how to mend it.
+    const QString plikHasel = !ok && engine::needsPassword(why) ? engine::passwordFileProblem() : QString();
     for (int proba = 0; !ok && proba < pytania && engine::needsPassword(why); ++proba) {
-        const std::optional<QString> podane = zapytaj_o_haslo(adres, proba == 0 && haslo.isEmpty() ? QString() : why);
+        QStringList powod;
+        if (proba > 0 || !haslo.isEmpty())
+            powod << why.trimmed();
+        if (!plikHasel.isEmpty())
+            powod << plikHasel;
+        const std::optional<QString> podane = zapytaj_o_haslo(adres, powod.join(u'\n'));
         if (!podane)
             break;
         haslo = *podane;
-        ok = engine::openServer(db, adres, haslo, &why);
+        ok = engine::openServer(db, address, haslo, &why);
     }
     if (ok && !haslo.isEmpty())
         zapamietaj_haslo(adres, haslo);
-    if (!ok && blad)
-        *blad = why;
+    if (!ok && blad) {
+        *blad = why.trimmed();
+        if (engine::needsPassword(why)) {
+            const QString brak = why.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive)
+                ? QStringLiteral("Serwer bazy danych %1 wymaga hasła, a nie podano go.")
+                : QStringLiteral("Serwer bazy danych %1 nie przyjął hasła.");
+            *blad = brak.arg(adres) + u'\n' + *blad + (plikHasel.isEmpty() ? QString() : u'\n' + plikHasel);
+        }
+    }
     return ok;
 }
 
@@ -260,14 +284,18 @@ bool TGlAdoCn_mod::polacz_serwer(QSqlDatabase db, const QString& address)
 {
     const QString adres = engine::withoutPassword(address);
     QString why;
-    bool ok = otworz_serwer(db, address, 3, &why);
-    if (ok && !przygotuj_baze_serwera(db, &why)) {
-        db.close();
-        ok = false;
-    }
-    if (!ok) {
+    if (!otworz_serwer(db, address, 3, &why)) {
         qWarning().noquote() << "Database" << adres << "not opened:" << why;
-        fail(why + u'\n' + MsgNiePolaczono);
+        // A server that asks for a password was found at the address: the path is not the question.
+        fail(engine::needsPassword(why) ? why : why + u'\n' + MsgNiePolaczono);
+        return false;
+    }
+    // The server answered at this address: what stops the program now is the database itself
+    // (not empty, no rights), not the address.
+    if (!przygotuj_baze_serwera(db, &why)) {
+        db.close();
+        qWarning().noquote() << "Database" << adres << "not made the program's:" << why;
+        fail(why);
         return false;
     }
     return true;

@@ -58,14 +58,18 @@ public:
     // Empty when all is well.
     QString ostrzezenie() const { return m_ostrzezenie; }
 
-    // The database path (or server address, without a password) of the last attempt.
+    // The database path (or server address, without a password) of the last attempt. A
+    // password found in the settings (an earlier version saved it as typed) is used for the
+    // run and taken out of the file.
     QString sciezka_bazy() const { return m_path; }
     // Whether the open database is on a PostgreSQL server.
     bool jest_serwer() const { return m_serwer; }
 
-    // Asked for the password of a server address when libpq found none (~/.pgpass) or the
-    // server refused it; nullopt when the user gives up. The password is kept in memory for
-    // the run only. Unset (tests, blankor-cli): no asking.
+    // Asked for the password of a server address (given without its password) when libpq
+    // found none (~/.pgpass) or the server refused it; `blad` says why (the server's refusal,
+    // a password file libpq skipped for others may read it), empty at a plain first asking;
+    // nullopt when the user gives up. The password is kept in memory for the run only.
+    // Unset (tests, blankor-cli): no asking.
     using HasloSerwera = std::function<std::optional<QString>(const QString& adres, const QString& blad)>;
     static void ustaw_pytanie_o_haslo(HasloSerwera pytanie);
     // The password given for a server address in this run (empty when none), and keeping one.
@@ -75,6 +79,8 @@ public:
     static std::optional<QString> zapytaj_o_haslo(const QString& adres, const QString& blad);
     // Opens `db` (QPSQL) on a server address: the password of this run, one typed into the
     // address, libpq's password file, else asked (up to `pytania` times) and kept for the run.
+    // A failure for want of a password says so in Polish first, and names a password file
+    // libpq skipped with the command that mends it.
     static bool otworz_serwer(QSqlDatabase& db, const QString& adres, int pytania, QString* blad);
     // The database file the connection opens for this program folder: sciezka_bazy of the
     // settings (a relative path means the program folder), data/przDB.mdb by default.

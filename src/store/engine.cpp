@@ -1,14 +1,18 @@
 #include "engine.h"
 
+#include "domain/adresserwera.h"
+
+#include <QFile>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
-#include <QUrlQuery>
-#include <QSqlDriver>
 
 #include <libpq-fe.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -19,45 +23,104 @@ Kind kindOf(const QSqlDatabase& db)
 
 bool isServerAddress(const QString& location)
 {
-    const QString l = location.trimmed();
-    return l.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive)
-        || l.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+    return AdresSerwera::jestAdresem(location);
 }
 
 QString withoutPassword(const QString& address)
 {
-    QUrl u(address.trimmed(), QUrl::StrictMode);
-    if (!u.isValid() || u.password().isEmpty())
-        return address.trimmed();
-    u.setPassword(QString());
-    return u.toString();
+    return adres_bez_hasla(address);
+}
+
+QString passwordOf(const QString& address)
+{
+    if (!isServerAddress(address))
+        return {};
+    return AdresSerwera::odczytaj(address).haslo;
+}
+
+namespace {
+
+// The connection settings a user of the program may give in the address. The rest either
+// belong in the address's own parts (host, port, dbname, user, password) or would let the
+// address reach further than it shows (service, passfile, ...).
+const QStringList DozwoloneParametry{
+    // encryption and certificates
+    QStringLiteral("sslmode"), QStringLiteral("requiressl"), QStringLiteral("sslrootcert"), QStringLiteral("sslcert"),
+    QStringLiteral("sslkey"), QStringLiteral("sslcrl"), QStringLiteral("sslcrldir"), QStringLiteral("sslcompression"),
+    QStringLiteral("sslsni"), QStringLiteral("ssl_min_protocol_version"), QStringLiteral("ssl_max_protocol_version"),
+    QStringLiteral("gssencmode"), QStringLiteral("krbsrvname"), QStringLiteral("channel_binding"),
+    // the session and the network
+    QStringLiteral("connect_timeout"), QStringLiteral("application_name"), QStringLiteral("options"),
+    QStringLiteral("target_session_attrs"), QStringLiteral("keepalives"), QStringLiteral("keepalives_idle"),
+    QStringLiteral("keepalives_interval"), QStringLiteral("keepalives_count"), QStringLiteral("tcp_user_timeout"),
+};
+
+// The address read, or why it will not be opened.
+QString odczytajAdres(const QString& address, AdresSerwera* a)
+{
+    *a = AdresSerwera::odczytaj(address);
+    if (!a->ok())
+        return QStringLiteral("Niepoprawny adres serwera bazy danych %1: %2.").arg(adres_bez_hasla(address), a->blad());
+    if (a->baza.isEmpty())
+        return QStringLiteral("W adresie serwera bazy danych %1 brak nazwy bazy (postgresql://użytkownik@serwer:port/baza).")
+            .arg(adres_bez_hasla(address));
+    for (const auto& [klucz, wartosc] : a->parametry) {
+        if (!DozwoloneParametry.contains(klucz))
+            return QStringLiteral("Nieznany lub niedozwolony parametr adresu: %1. Serwer, port, bazę i użytkownika podaje się "
+                                  "w samym adresie (postgresql://użytkownik@serwer:port/baza), a hasła nie podaje się wcale.")
+                .arg(klucz);
+        // The driver turns every ';' of its options into a blank: the value would change on the way.
+        if (wartosc.contains(u';'))
+            return QStringLiteral("Wartość parametru adresu %1 nie może zawierać średnika.").arg(klucz);
+    }
+    return {};
+}
+
+// A value as libpq's connection string takes it: quoted, so nothing in it can start
+// another keyword.
+QString wartoscPolaczenia(QString wartosc)
+{
+    wartosc.replace(u'\\', QLatin1String("\\\\"));
+    wartosc.replace(u'\'', QLatin1String("\\'"));
+    return u'\'' + wartosc + u'\'';
+}
+
+} // namespace
+
+QString addressProblem(const QString& address)
+{
+    AdresSerwera a;
+    return odczytajAdres(address, &a);
 }
 
 bool openServer(QSqlDatabase& db, const QString& address, const QString& password, QString* error)
 {
     db.close();
-    const QUrl u(address.trimmed(), QUrl::StrictMode);
-    if (!isServerAddress(address) || !u.isValid() || u.path().size() < 2) {
+    AdresSerwera a;
+    const QString problem = odczytajAdres(address, &a);
+    if (!problem.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Niepoprawny adres serwera bazy danych: %1").arg(withoutPassword(address));
+            *error = problem;
         return false;
     }
-    // The parts of libpq's URI, as the driver takes them; the query's keywords (sslmode,
-    // options, ...) go with the connection options. The password, when typed, is given for
-    // this opening only.
-    db.setHostName(u.host());
-    db.setPort(u.port(-1));
-    db.setUserName(u.userName());
-    db.setDatabaseName(u.path().mid(1));
-    QStringList opcje{QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=Blankor")};
-    const QUrlQuery zapytanie(u);
-    for (const auto& [klucz, wartosc] : zapytanie.queryItems(QUrl::FullyDecoded)) {
-        if (klucz.contains(u';') || wartosc.contains(u';') || klucz == u"password")
-            continue;
-        opcje << klucz + u'=' + wartosc;
+    // Host, port, user and database go to the driver's own fields (it quotes them); the
+    // keywords go with the connection options, each value quoted, ours first so the address
+    // may set them otherwise.
+    db.setHostName(a.host);
+    db.setPort(a.port);
+    db.setUserName(a.uzytkownik);
+    db.setDatabaseName(a.baza);
+    QList<std::pair<QString, QString>> parametry{{QStringLiteral("connect_timeout"), QStringLiteral("10")},
+                                                 {QStringLiteral("application_name"), QStringLiteral("Blankor")}};
+    for (const auto& [klucz, wartosc] : a.parametry) {
+        parametry.removeIf([&](const auto& p) { return p.first == klucz; });
+        parametry.append({klucz, wartosc});
     }
+    QStringList opcje;
+    for (const auto& [klucz, wartosc] : parametry)
+        opcje << klucz + u'=' + wartoscPolaczenia(wartosc);
     db.setConnectOptions(opcje.join(u';'));
-    db.setPassword(password);
+    db.setPassword(password.isEmpty() ? a.haslo : password);
     const bool ok = db.open();
     db.setPassword(QString());
     if (!ok) {
@@ -83,6 +146,29 @@ bool needsPassword(const QString& error)
 {
     return error.contains(QStringLiteral("no password supplied"), Qt::CaseInsensitive)
         || error.contains(QStringLiteral("password authentication failed"), Qt::CaseInsensitive);
+}
+
+QString passwordFileProblem()
+{
+    // The file libpq would read, found as libpq finds it.
+    QString plik = qEnvironmentVariable("PGPASSFILE");
+    if (plik.isEmpty()) {
+        QString dom = qEnvironmentVariable("HOME");
+        if (dom.isEmpty()) {
+            if (const passwd* pw = getpwuid(geteuid()))
+                dom = QFile::decodeName(pw->pw_dir);
+        }
+        if (dom.isEmpty())
+            return {};
+        plik = dom + QStringLiteral("/.pgpass");
+    }
+    struct stat st {};
+    if (stat(QFile::encodeName(plik).constData(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return {};
+    return QStringLiteral("Plik haseł %1 nie został użyty: mają do niego dostęp inni użytkownicy (uprawnienia %2), a "
+                          "biblioteka PostgreSQL czyta tylko plik dostępny wyłącznie dla właściciela. Popraw to poleceniem: "
+                          "chmod 600 %1")
+        .arg(plik, QString::number(st.st_mode & 07777, 8).rightJustified(4, u'0'));
 }
 
 QString beginStatement(Kind kind, int depth)
@@ -224,7 +310,9 @@ bool connectionLost(const QSqlDatabase& db)
 
 QString describe(Failure failure, const QString& where, const QString& reason)
 {
-    const QString powod = reason.trimmed().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason.trimmed());
+    // The engine's words on one line: libpq breaks its own with tabs and new lines.
+    const QString jeden = reason.simplified();
+    const QString powod = jeden.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(jeden);
     switch (failure) {
     case Failure::LostConnection:
         return QStringLiteral("Utracono połączenie z serwerem bazy danych %1%2. Program połączy się ponownie "

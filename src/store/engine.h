@@ -15,19 +15,36 @@ enum class Kind { SQLite, PostgreSQL };
 Kind kindOf(const QSqlDatabase& db);
 
 // A database location that names a server: libpq's URI form "postgresql://user@host:port/db"
-// (also "postgres://"). Anything else is a file path.
+// (also "postgres://"), read by AdresSerwera (domain/adresserwera.h). Anything else is a file path.
 bool isServerAddress(const QString& location);
 
-// The address without a password, for messages and settings: the password never leaves memory.
+// The address without a password, for messages, settings, logs and child processes: the
+// password never leaves memory, whatever was typed (see adres_bez_hasla).
 QString withoutPassword(const QString& address);
 
+// The password typed into the address itself; empty when none.
+QString passwordOf(const QString& address);
+
+// Why the program will not open a server address, in Polish: it cannot be read, names no
+// database, or carries a keyword the program does not pass on to libpq (only the connection
+// settings a user of the program needs are taken: sslmode, application_name, options, ...;
+// host, dbname, user, password and the like belong in the address's own parts). Empty when
+// it may be opened. Never quotes the password.
+QString addressProblem(const QString& address);
+
 // Opens `db` (a QPSQL connection, not yet open) on the server address. The password, when
-// not empty, is used for this opening only; otherwise libpq looks in ~/.pgpass (or
-// PGPASSFILE). On failure the connection stays closed and *error says why.
+// not empty, is used for this opening only; else the address's own; else libpq looks in
+// ~/.pgpass (or PGPASSFILE). Each keyword of the address reaches libpq as one quoted value.
+// On failure the connection stays closed and *error says why (without the password).
 bool openServer(QSqlDatabase& db, const QString& address, const QString& password, QString* error = nullptr);
 
 // True when the server refused for want of a password (asking the user makes sense).
 bool needsPassword(const QString& error);
+
+// libpq skips a password file (PGPASSFILE, else ~/.pgpass) that others may read, saying so on
+// standard error only: the sentence telling the user why and how to mend it, or empty when
+// the file is absent or usable.
+QString passwordFileProblem();
 
 // Transaction statements for nesting depth `depth` (0 = outermost).
 QString beginStatement(Kind kind, int depth);

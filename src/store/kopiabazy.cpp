@@ -19,7 +19,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <cmath>
 #include <limits>
@@ -471,6 +470,8 @@ WynikKopiiBazy kopiuj_baze_na_serwer(const QString& plikBazy, const QString& adr
     const QString adres = engine::withoutPassword(adresSerwera);
     if (!engine::isServerAddress(adresSerwera))
         return blad(QStringLiteral("Niepoprawny adres serwera bazy danych: %1").arg(adres));
+    if (const QString problem = engine::addressProblem(adresSerwera); !problem.isEmpty())
+        return blad(problem);
 
     switch (sqliteengine::inspectFile(plikBazy).kind) {
     case sqliteengine::FileKind::SQLite:
@@ -525,7 +526,7 @@ WynikKopiiBazy kopiuj_baze_na_serwer(const QString& plikBazy, const QString& adr
     QSqlDatabase cel = serwer.db();
     if (!cel.isValid())
         return blad(QStringLiteral("Brak sterownika QPSQL bazy danych PostgreSQL"));
-    if (!engine::openServer(cel, adres, haslo.isEmpty() ? QUrl(adresSerwera.trimmed()).password() : haslo, &powod))
+    if (!engine::openServer(cel, adresSerwera, haslo, &powod))
         return blad(QStringLiteral("Nie można połączyć się z serwerem %1: %2").arg(adres, powod));
 
     auto wycofaj = [&](const QString& tekst) {
@@ -538,12 +539,13 @@ WynikKopiiBazy kopiuj_baze_na_serwer(const QString& plikBazy, const QString& adr
     const schema::ServerContents zawartosc = schema::inspectServer(cel, true, &powod);
     if (!zawartosc.ok)
         return wycofaj(powod);
-    const qint64 tabel = zawartosc.tables;
-    if (tabel > 0)
-        return wycofaj(QStringLiteral("Baza danych %1 na serwerze nie jest pusta (ma tabel: %2). Bazę można przenieść "
-                                      "tylko do pustej bazy danych.")
-                           .arg(adres)
-                           .arg(tabel));
+    if (zawartosc.programs)
+        return wycofaj(QStringLiteral("Baza danych %1 na serwerze nie jest pusta: jest już bazą programu. Bazę można "
+                                      "przenieść tylko do pustej bazy danych.")
+                           .arg(zawartosc.database));
+    // Anything of another application, whatever the role may see, or no right to create tables.
+    if (const QString odmowa = schema::setupRefusal(zawartosc); !odmowa.isEmpty())
+        return wycofaj(odmowa);
 
     QStringList wlasne;
     for (const TabelaKopii& t : *plan) {

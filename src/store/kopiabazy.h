@@ -30,10 +30,11 @@ struct WynikKopiiBazy {
 
 // Copies every table and row of the database file into the empty PostgreSQL database at
 // adresSerwera (made Blankor's there by schema::createSchema), in one transaction; a target
-// that has any table is refused. A file of an older version is first brought to the current
+// that holds anything (schema::inspectServer: also what the role may not see) or where the
+// role may not create tables is refused. A file of an older version is first brought to the current
 // one on a temporary copy, as the program would do at its start. Then the row counts and sums
 // of every table are compared on both sides; only when all agree is the copy committed. The
-// password, when not empty, is used for this opening only (otherwise libpq's ~/.pgpass or
-// PGPASSWORD). postep (rows done, rows in all) is called as the rows go.
+// password, when not empty, is used for this opening only (otherwise the address's own,
+// libpq's ~/.pgpass or PGPASSWORD). postep (rows done, rows in all) is called as the rows go.
 WynikKopiiBazy kopiuj_baze_na_serwer(const QString& plikBazy, const QString& adresSerwera, const QString& haslo = {},
                                      const std::function<void(int zrobione, int razem)>& postep = {});

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -535,10 +536,28 @@ ServerContents inspectServer(QSqlDatabase& db, bool lockForSetup, QString* error
 {
     ServerContents c;
     QSqlQuery q(db);
-    if ((lockForSetup && !q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(20171201)")))
-        || !q.exec(QStringLiteral("SELECT to_regclass('tb_verdb') IS NOT NULL, "
-                                  "(SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema())"))
-        || !q.next()) {
+    // The catalogue lists every object, also those the role may not use (information_schema
+    // would hide them). A schema with the program's version table is another program database.
+    static const QString pytanie = QStringLiteral(
+        "WITH schematy AS ("
+        " SELECT n.oid, n.nspname FROM pg_namespace n"
+        " WHERE n.nspname NOT IN ('pg_catalog', 'information_schema')"
+        " AND n.nspname NOT LIKE 'pg\\_toast%' AND n.nspname NOT LIKE 'pg\\_temp%'"
+        " AND NOT EXISTS (SELECT 1 FROM pg_class v WHERE v.relnamespace = n.oid AND v.relname = 'tb_verdb'"
+        " AND v.relkind IN ('r', 'p'))),"
+        " obce AS ("
+        " SELECT s.nspname, c.relname AS nazwa, CASE c.relkind WHEN 'v' THEN 'widok' WHEN 'm' THEN 'widok zmaterializowany'"
+        " WHEN 'S' THEN 'sekwencja' WHEN 'f' THEN 'tabela obca' ELSE 'tabela' END AS rodzaj"
+        " FROM pg_class c JOIN schematy s ON s.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'S', 'f')"
+        " UNION ALL"
+        " SELECT s.nspname, p.proname, 'funkcja' FROM pg_proc p JOIN schematy s ON s.oid = p.pronamespace)"
+        " SELECT EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+        " WHERE n.nspname = current_schema() AND c.relname = 'tb_verdb' AND c.relkind IN ('r', 'p')),"
+        " (SELECT count(*) FROM obce),"
+        " (SELECT rodzaj || ' ' || quote_ident(nspname) || '.' || quote_ident(nazwa) FROM obce ORDER BY 1 LIMIT 1),"
+        " current_user, current_schema(), current_database(),"
+        " current_schema() IS NOT NULL AND has_schema_privilege(current_schema(), 'CREATE')");
+    if ((lockForSetup && !q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(20171201)"))) || !q.exec(pytanie) || !q.next()) {
         if (error)
             *error = q.lastError().text();
         return c;
@@ -546,7 +565,36 @@ ServerContents inspectServer(QSqlDatabase& db, bool lockForSetup, QString* error
     c.ok = true;
     c.programs = q.value(0).toBool();
     c.tables = q.value(1).toLongLong();
+    c.firstForeign = q.value(2).toString();
+    c.role = q.value(3).toString();
+    c.schemaName = q.value(4).toString();
+    c.database = q.value(5).toString();
+    c.canCreate = q.value(6).toBool();
     return c;
+}
+
+QString setupRefusal(const ServerContents& c)
+{
+    if (c.tables > 0)
+        return QStringLiteral("Baza danych %1 na serwerze nie jest pusta i nie jest bazą programu: jest w niej %2 "
+                              "(obiektów innych aplikacji: %3). Program zakłada swoje tabele tylko w pustej bazie danych - "
+                              "wskaż inną bazę.")
+            .arg(c.database, c.firstForeign)
+            .arg(c.tables);
+    if (c.schemaName.isEmpty())
+        return QStringLiteral("W bazie danych %1 nie ma żadnego schematu ze ścieżki wyszukiwania (search_path) roli %2 - "
+                              "administrator serwera musi go utworzyć albo przygotować bazę.")
+            .arg(c.database, c.role);
+    if (!c.canCreate) {
+        auto nazwa = [](const QString& n) {
+            static const QRegularExpression zwykla(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+            return zwykla.match(n).hasMatch() ? n : u'"' + QString(n).replace(u'"', QLatin1String("\"\"")) + u'"';
+        };
+        return QStringLiteral("Rola %1 nie ma prawa tworzenia tabel w schemacie %2 bazy %3 - administrator serwera musi je "
+                              "nadać (GRANT CREATE ON SCHEMA %4 TO %5) albo przygotować bazę.")
+            .arg(c.role, c.schemaName, c.database, nazwa(c.schemaName), nazwa(c.role));
+    }
+    return {};
 }
 
 QList<TableInfo> describeDatabase(const QSqlDatabase& db)

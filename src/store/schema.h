@@ -65,15 +65,27 @@ bool insertInitialRows(QSqlDatabase& db, QString* error = nullptr);
 // Writes a new database file of version 48 with its initial rows; fails if the file exists.
 bool createEmptyDatabase(const QString& path, QString* error = nullptr);
 
-// What a server database holds. With `lockForSetup` (inside the caller's transaction) it is read
-// under the lock every workstation takes before making an empty database the program's, so
-// two of them never both see it empty. ok false: *error says why.
+// What a server database holds, read from the catalogue, whatever the role may use. With
+// `lockForSetup` (inside the caller's transaction) it is read under the lock every workstation
+// takes before making an empty database the program's, so two of them never both see it
+// empty. ok false: *error says why.
 struct ServerContents {
     bool ok = false;
-    bool programs = false; // has the program's version table
-    qint64 tables = 0;     // tables of any kind in the current schema
+    bool programs = false; // the program's version table is in the current schema
+    // What else the database holds: tables, views, materialized views, sequences and functions
+    // in any schema but the system's (pg_catalog, information_schema, pg_toast*, pg_temp*) and
+    // those that hold a program database of their own (one server database may keep several,
+    // each in its own schema, chosen by the address's search_path).
+    qint64 tables = 0;
+    QString firstForeign; // the first of them, e.g. "tabela public.faktury"
+    QString role, schemaName, database; // current_user, current_schema(), current_database()
+    bool canCreate = false; // the role may create tables in the current schema
 };
 ServerContents inspectServer(QSqlDatabase& db, bool lockForSetup, QString* error = nullptr);
+// Why the program will not make the database its own (not empty, no schema to work in, no
+// right to create tables there), in Polish; empty when it may. Asked only of a database that
+// is not the program's yet.
+QString setupRefusal(const ServerContents& contents);
 
 // What a database actually holds, for comparing an upgraded file with a new one.
 struct ColumnInfo {

@@ -36,6 +36,9 @@ StanBazy sprawdz_serwer(QSqlDatabase& db, const QString& adres)
     if (!zawartosc.ok)
         return stan(StanBazy::Rodzaj::Niedostepna, QStringLiteral("Serwer odpowiada, ale nie można odczytać bazy: %1").arg(blad));
     if (!zawartosc.programs) {
+        // Empty, but the program could not make it its own (no right to create tables).
+        if (const QString odmowa = schema::setupRefusal(zawartosc); zawartosc.tables == 0 && !odmowa.isEmpty())
+            return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Serwer odpowiada, ale: %1").arg(odmowa));
         if (zawartosc.tables == 0)
             return stan(StanBazy::Rodzaj::Pusta, QStringLiteral("Serwer odpowiada. Baza danych jest pusta: program "
                                                                 "przygotuje ją przy pierwszym połączeniu."));

@@ -4,8 +4,11 @@
 #include "testsupport.h"
 
 #include "bazatestowa.h"
+#include "blankorcli.h"
 
+#include "domain/adresserwera.h"
 #include "domain/inifile.h"
+#include "shell/frmarchiwum.h"
 #include "shell/frmbazadanych.h"
 #include "store/connection.h"
 #include "store/dataset.h"
@@ -42,6 +45,56 @@ void klik(QWidget& w, const char* name)
     w.findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
 
+// Everything the program logs (qWarning and the like) while it lives.
+class Dziennik {
+public:
+    Dziennik() { s_poprzedni = qInstallMessageHandler(&Dziennik::zapisz); }
+    ~Dziennik()
+    {
+        qInstallMessageHandler(s_poprzedni);
+        s_linie.clear();
+    }
+    QString tekst() const { return s_linie.join(u'\n'); }
+
+private:
+    static void zapisz(QtMsgType typ, const QMessageLogContext& kontekst, const QString& linia)
+    {
+        s_linie << linia;
+        if (s_poprzedni)
+            s_poprzedni(typ, kontekst, linia);
+    }
+    static inline QtMessageHandler s_poprzedni = nullptr;
+    static inline QStringList s_linie;
+};
+
+// Environment variables set for one case and put back after it.
+class Srodowisko {
+public:
+    void ustaw(const char* nazwa, const QByteArray& wartosc)
+    {
+        m_dawne.append({nazwa, qEnvironmentVariableIsSet(nazwa) ? std::optional(qgetenv(nazwa)) : std::nullopt});
+        qputenv(nazwa, wartosc);
+    }
+    ~Srodowisko()
+    {
+        for (const auto& [nazwa, wartosc] : m_dawne) {
+            if (wartosc)
+                qputenv(nazwa, *wartosc);
+            else
+                qunsetenv(nazwa);
+        }
+    }
+
+private:
+    QList<std::pair<const char*, std::optional<QByteArray>>> m_dawne;
+};
+
+QByteArray zawartosc(const QString& plik)
+{
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestBazaDanych : public QObject {
@@ -57,6 +110,8 @@ private slots:
     void sprawdzeniePliku();
     void sprawdzenieSerwera();
     void hasloNieZapisywane();
+    void hasloNigdzie_data();
+    void hasloNigdzie();
     void przeniesienieNaSerwer();
 };
 
@@ -218,6 +273,144 @@ void TestBazaDanych::hasloNieZapisywane()
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(!ini.readAll().contains("tajne"));
     QCOMPARE(TGlAdoCn_mod::haslo_serwera(QStringLiteral("postgresql://ksiegowa@serwer:5432/blankor")), QStringLiteral("tajne"));
+}
+
+// A password typed into the address, whatever its characters, never reaches the settings file,
+// a message, the log, the command line of copy-db's output or of pg_dump (only its environment):
+// typed into the window, found in the settings by the next start (as an earlier version saved
+// it), given to blankor-cli, and - on the test server - used by the run and by the archive.
+void TestBazaDanych::hasloNigdzie_data()
+{
+    QTest::addColumn<QString>("adres");     // %1: the password as typed
+    QTest::addColumn<QString>("haslo");
+    QTest::addColumn<QString>("odczytane"); // the password the server gets
+    QTest::addColumn<QString>("znacznik");  // a part of it that must show nowhere
+    QTest::addColumn<QString>("zapisany");  // what the window saves; empty: refused
+    const QString zwykly = QStringLiteral("postgresql://kasia:%1@127.0.0.1:1/blk");
+    const QString czysty = QStringLiteral("postgresql://kasia@127.0.0.1:1/blk");
+    QTest::newRow("#") << zwykly << "Tajne#Haslo-4821" << "Tajne#Haslo-4821" << "Tajne" << czysty;
+    QTest::newRow("? = &") << zwykly << "Tj9?x=1&y" << "Tj9?x=1&y" << "Tj9" << czysty;
+    QTest::newRow("/ and ..") << zwykly << "Tj9/../blk" << "Tj9/../blk" << "Tj9" << czysty;
+    QTest::newRow("@ twice") << zwykly << "Tj9@obcy@x" << "Tj9@obcy@x" << "Tj9" << czysty;
+    QTest::newRow("% not an escape") << zwykly << "Tj9%zz 50%" << "Tj9%zz 50%" << "Tj9" << czysty;
+    QTest::newRow("% escape") << zwykly << "Tj9%3Ax" << "Tj9:x" << "Tj9" << czysty;
+    QTest::newRow(":") << zwykly << "Tj9:a:b" << "Tj9:a:b" << "Tj9" << czysty;
+    QTest::newRow("spaces") << zwykly << "Tj9 ze spacją" << "Tj9 ze spacją" << "Tj9" << czysty;
+    QTest::newRow("IPv6 host") << "postgresql://kasia:%1@[::1]:1/blk" << "Tj9#v6" << "Tj9#v6" << "Tj9"
+                               << "postgresql://kasia@[::1]:1/blk";
+    QTest::newRow("no user") << "postgresql://:%1@127.0.0.1:1/blk" << "Tj9#x" << "Tj9#x" << "Tj9"
+                             << "postgresql://127.0.0.1:1/blk";
+    QTest::newRow("password keyword") << "postgresql://kasia@127.0.0.1:1/blk?password=%1" << "Tj9#kw" << QString() << "Tj9"
+                                      << QString();
+    QTest::newRow("address that cannot be read") << "postgresql://kasia:%1@127.0.0.1:x/blk" << "Tj9#zly" << QString() << "Tj9"
+                                                 << QString();
+}
+
+void TestBazaDanych::hasloNigdzie()
+{
+    QFETCH(QString, adres);
+    QFETCH(QString, haslo);
+    QFETCH(QString, odczytane);
+    QFETCH(QString, znacznik);
+    QFETCH(QString, zapisany);
+    const QString wpisany = QString(adres).replace(QStringLiteral("%1"), haslo);
+    const QString ini = QStringLiteral("ust_przelew.ini");
+#define NIGDZIE(gdzie, tekst)                                                                        \
+    do {                                                                                             \
+        const QString t_ = (tekst);                                                                  \
+        QVERIFY2(!t_.contains(znacznik), qPrintable(QStringLiteral(gdzie " shows the password: ") + t_)); \
+    } while (false)
+
+    // The window: saved without it (or refused), kept in memory for the run.
+    {
+        TestProgramFolder tpf;
+        ProgramFolder f(tpf.root());
+        RecordingMessageService msg;
+        Dziennik log;
+        TfrmBazaDanych okno(f);
+        edit1(okno)->setText(wpisany);
+        klik(okno, "save_btn");
+        QCOMPARE(sciezka(f), zapisany.isEmpty() ? QStringLiteral("<brak>") : zapisany);
+        NIGDZIE("the settings file", QString::fromUtf8(zawartosc(f.path(ini))));
+        NIGDZIE("a message", msg.texts().join(u'\n'));
+        NIGDZIE("the log", log.tekst());
+        if (!zapisany.isEmpty()) {
+            QCOMPARE(edit1(okno)->text(), zapisany);
+            QCOMPARE(TGlAdoCn_mod::haslo_serwera(zapisany), odczytane);
+        }
+    }
+
+    // The next start, the password in the settings: it fails (nothing listens there) without
+    // showing or logging it, and takes it out of the file.
+    {
+        TestProgramFolder tpf;
+        ProgramFolder f(tpf.root());
+        QVERIFY(zapisz_ini(f, ini, QStringLiteral("program"), QStringLiteral("sciezka_bazy"), wpisany));
+        Dziennik log;
+        RecordingReporter rep;
+        TGlAdoCn_mod cn(f, &rep);
+        QVERIFY(!cn.jest_polaczenie());
+        QCOMPARE(rep.connectionMessages.size(), 1);
+        NIGDZIE("the start's message", rep.connectionMessages.join(u'\n'));
+        NIGDZIE("the log", log.tekst());
+        NIGDZIE("the connection string", cn.get_string_polaczenia() + cn.sciezka_bazy());
+        NIGDZIE("the settings file after the start", QString::fromUtf8(zawartosc(f.path(ini))));
+    }
+
+    // blankor-cli copy-db: refused, the address not repeated with it.
+    {
+        TestProgramFolder tpf;
+        QVERIFY(kopiuj_pusty_plik_bazy(ProgramFolder(tpf.root()).defaultDatabasePath()));
+        const Wynik w = cli({QStringLiteral("copy-db"), QStringLiteral("--katalog"), tpf.root(), QStringLiteral("--to"), wpisany});
+        QVERIFY2(w.kod == 2, qPrintable(QString::number(w.kod) + w.bledy));
+        NIGDZIE("copy-db's output", w.wyjscie + w.bledy);
+    }
+
+    // On the test server (which lets every role in without a password): the run uses it, the
+    // archive hands it to pg_dump in the environment only.
+    if (!test_na_serwerze() || odczytane.isEmpty() || !adres.startsWith(QStringLiteral("postgresql://kasia:")))
+        return;
+    TestProgramFolder tpf;
+    ProgramFolder f(tpf.root());
+    QVERIFY(przygotuj_baze_testowa(f));
+    const QString czysty = TGlAdoCn_mod::plik_bazy(f);
+    const QString uzytkownik = AdresSerwera::odczytaj(czysty).uzytkownik;
+    QString zHaslem = czysty;
+    zHaslem.replace(QStringLiteral("postgresql://%1@").arg(uzytkownik), QStringLiteral("postgresql://%1:%2@").arg(uzytkownik, haslo));
+    QVERIFY(zHaslem != czysty);
+    QVERIFY(zapisz_ini(f, ini, QStringLiteral("program"), QStringLiteral("sciezka_bazy"), zHaslem));
+
+    QTemporaryDir bin;
+    QFile skrypt(bin.filePath(QStringLiteral("pg_dump")));
+    QVERIFY(skrypt.open(QIODevice::WriteOnly));
+    skrypt.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$BLANKOR_TEST_ARGUMENTY\"\n"
+                 "printf '%s' \"$PGPASSWORD\" > \"$BLANKOR_TEST_HASLO\"\nexit 1\n");
+    skrypt.close();
+    QVERIFY(skrypt.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    Srodowisko env;
+    env.ustaw("PATH", QFile::encodeName(bin.path()) + ':' + qgetenv("PATH"));
+    env.ustaw("BLANKOR_TEST_ARGUMENTY", QFile::encodeName(bin.filePath(QStringLiteral("argumenty"))));
+    env.ustaw("BLANKOR_TEST_HASLO", QFile::encodeName(bin.filePath(QStringLiteral("haslo"))));
+    {
+        Dziennik log;
+        RecordingReporter rep;
+        TGlAdoCn_mod cn(f, &rep);
+        QVERIFY2(cn.jest_polaczenie(), qPrintable(rep.connectionMessages.join(u'\n')));
+        QCOMPARE(cn.sciezka_bazy(), czysty);
+        NIGDZIE("the settings file after the start", QString::fromUtf8(zawartosc(f.path(ini))));
+        RecordingMessageService msg;
+        TfrmArchiwum okno(f, cn);
+        okno.set_opoznienie(0);
+        klik(okno, "archiwizuj_btn");
+        const QString argumenty = QString::fromUtf8(zawartosc(bin.filePath(QStringLiteral("argumenty"))));
+        QVERIFY2(argumenty.contains(QStringLiteral("--dbname=") + czysty + u'\n'), qPrintable(argumenty));
+        NIGDZIE("pg_dump's command line", argumenty);
+        QCOMPARE(QString::fromUtf8(zawartosc(bin.filePath(QStringLiteral("haslo")))), odczytane);
+        NIGDZIE("a message", msg.texts().join(u'\n'));
+        NIGDZIE("the log", log.tekst() + rep.connectionMessages.join(u'\n'));
+    }
+    usun_baze_testowa(f);
+#undef NIGDZIE
 }
 
 // "Przenieś bazę na serwer": the program's file copied into the empty server database typed,

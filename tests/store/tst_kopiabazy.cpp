@@ -341,15 +341,16 @@ private slots:
         p.tytulem = QStringLiteral("Czynsz");
         QVERIFY(plik.dw->save_przelew_data(p));
         BazaSerwera serwer;
-        // Not a table, so the target still counts as empty: it plants a trigger on kartoteka as
-        // soon as the copy makes it.
+        // Functions of this session's own temporary schema leave the target empty: they plant a
+        // trigger on kartoteka as soon as the copy makes it.
         for (const char* sql : {
-                 "CREATE FUNCTION psuj() RETURNS trigger LANGUAGE plpgsql AS "
+                 "CREATE FUNCTION pg_temp.psuj() RETURNS trigger LANGUAGE plpgsql AS "
                  "$$ BEGIN NEW.tytulem := NEW.tytulem || '!'; RETURN NEW; END $$",
-                 "CREATE FUNCTION po_tabeli() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN "
+                 "CREATE FUNCTION pg_temp.po_tabeli() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN "
                  "IF EXISTS (SELECT 1 FROM pg_event_trigger_ddl_commands() WHERE object_identity LIKE '%.kartoteka') THEN "
-                 "CREATE TRIGGER psuj BEFORE INSERT ON kartoteka FOR EACH ROW EXECUTE FUNCTION psuj(); END IF; END $$",
-                 "CREATE EVENT TRIGGER po_tabeli ON ddl_command_end WHEN TAG IN ('CREATE TABLE') EXECUTE FUNCTION po_tabeli()"})
+                 "EXECUTE 'CREATE TRIGGER psuj BEFORE INSERT ON kartoteka FOR EACH ROW EXECUTE FUNCTION '"
+                 " || (SELECT oid::regprocedure::text FROM pg_proc WHERE proname = 'psuj'); END IF; END $$",
+                 "CREATE EVENT TRIGGER po_tabeli ON ddl_command_end WHEN TAG IN ('CREATE TABLE') EXECUTE FUNCTION pg_temp.po_tabeli()"})
             QVERIFY2(serwer.wykonaj(QString::fromLatin1(sql)), sql);
 
         const WynikKopiiBazy w = kopiuj_baze_na_serwer(plik.plik(), serwer.adres());
