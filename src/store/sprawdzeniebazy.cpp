@@ -42,7 +42,8 @@ StanBazy sprawdz_serwer(QSqlDatabase& db, const QString& adres)
         if (zawartosc.tables == 0)
             return stan(StanBazy::Rodzaj::Pusta, QStringLiteral("Serwer odpowiada. Baza danych jest pusta: program "
                                                                 "przygotuje ją przy pierwszym połączeniu."));
-        return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Serwer odpowiada, ale baza danych nie jest bazą programu."));
+        // What else is there, named: the user must choose another database.
+        return stan(StanBazy::Rodzaj::Obca, QStringLiteral("Serwer odpowiada, ale: %1").arg(schema::setupRefusal(zawartosc)));
     }
     const int v = wersja_bazy(db);
     if (v < 0)

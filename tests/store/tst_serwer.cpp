@@ -384,6 +384,7 @@ private slots:
         }
         const StanBazy sprawdzenie = sprawdz_baze(a);
         QCOMPARE(sprawdzenie.rodzaj, StanBazy::Rodzaj::Obca);
+        QVERIFY2(sprawdzenie.opis.contains(QStringLiteral("nie jest pusta")), qPrintable(sprawdzenie.opis));
 
         TestProgramFolder tpf;
         const QString plik = tpf.path(QStringLiteral("przDB.mdb"));
