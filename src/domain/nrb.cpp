@@ -77,6 +77,14 @@ std::optional<QString> mikrorachunek(const QString& identyfikator, const QString
     for (QChar c : identyfikator)
         if (!c.isSpace() && c != u'-')
             cyfry += c;
+    // A NIP is often written as the Polish VAT number, "PL" first; another country's VAT
+    // number is not a NIP at all.
+    if (nip && !cyfry.isEmpty() && cyfry.front().isLetter()) {
+        if (!cyfry.startsWith(QLatin1String("PL"), Qt::CaseInsensitive))
+            return odmowa(blad, QStringLiteral("Przed numerem NIP może stać tylko \"PL\" "
+                                               "(zagraniczny numer VAT nie jest NIP-em)"));
+        cyfry.remove(0, 2);
+    }
     if (!jest_n_cyfr(cyfry, dlugosc))
         return odmowa(blad, QStringLiteral("%1 musi mieć %2 cyfr").arg(nazwa).arg(dlugosc));
     const QStringView cialo = QStringView(cyfry).first(dlugosc - 1);

@@ -1,5 +1,6 @@
 #include "rachunekbankowy_detail.h"
 
+#include "domain/nrb.h"
 #include "ui/appcontext.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
@@ -46,13 +47,20 @@ QPushButton* przyciski(QDialog* okno, QBoxLayout* layout)
     return zapisz;
 }
 
-// Both windows refuse an account number that is blank once trimmed.
+// Both windows refuse an account number that is blank once trimmed, and keep a wrong one only
+// when the user says so (as the transfer windows do, "Nie" first).
 bool numer_poprawny(QWidget* okno, const QLineEdit* rachunek)
 {
-    if (!rachunek->text().trimmed().isEmpty())
+    if (rachunek->text().trimmed().isEmpty()) {
+        MessageService::warning(okno, QStringLiteral("Numer rachunku nie może być pusty"), kTytulBledu);
+        return false;
+    }
+    const SprawdzenieRachunku s = sprawdz_rachunek(rachunek->text());
+    if (s.poprawny())
         return true;
-    MessageService::warning(okno, QStringLiteral("Numer rachunku nie może być pusty"), kTytulBledu);
-    return false;
+    return MessageService::question(
+        okno, {}, QStringLiteral("Numer rachunku jest błędny (%1). Zapisać mimo to?").arg(s.komunikat()),
+        MessageKind::Warning, true);
 }
 
 } // namespace

@@ -47,11 +47,14 @@ Tformularz_frm::Tformularz_frm(AppContext& ctx, QWidget* parent)
     klawisze({{Qt::Key_F2, lista_kth_btn}, {Qt::Key_F3, lista_firm_wlasnych_btn}, {Qt::Key_F5, kalkulator_btn},
               {Qt::Key_F7, slownik_tytulow_btn}, {Qt::Key_F8, drukuj_btn}, {Qt::Key_F10, zapisz_btn},
               {Qt::Key_Escape, wyjscie_btn}});
+    m_pytaj_o_zmiany = true;
 }
 
 Tformularz_frm::Tformularz_frm(AppContext& ctx, const QString& kluczDrukujDate, QWidget* parent)
     : OknoPrzelewu(ctx, kluczDrukujDate, true, parent)
 {
+    // Only the multi-transfer creator comes here directly; the bank window sets it back.
+    m_pytaj_o_zmiany = false;
     setObjectName(QStringLiteral("formularz_frm"));
     setWindowTitle(QStringLiteral("Przelew / Wpłata bankowa"));
 

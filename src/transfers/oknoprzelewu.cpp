@@ -13,9 +13,12 @@
 #include "ui/znacznikrachunku.h"
 #include "ui/znaczniki.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QHBoxLayout>
@@ -201,7 +204,17 @@ void OknoPrzelewu::klawisze(std::initializer_list<std::pair<Qt::Key, QAbstractBu
 {
     for (const auto& [klawisz, b] : lista) {
         auto* sc = new QShortcut(QKeySequence(klawisz), this);
-        connect(sc, &QShortcut::activated, b, &QAbstractButton::click);
+        if (klawisz == Qt::Key_Escape) {
+            // Esc first closes an open drop-down list (or calendar); only then the window.
+            connect(sc, &QShortcut::activated, b, [b] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                else
+                    b->click();
+            });
+        } else {
+            connect(sc, &QShortcut::activated, b, &QAbstractButton::click);
+        }
     }
 }
 
@@ -242,6 +255,44 @@ void OknoPrzelewu::showEvent(QShowEvent* event)
     dsp_data();
     if (fSel_Item.nr_id == 0)
         pokaz_nowy();
+    m_stan_poczatkowy = stan_kontrolek();
+}
+
+QStringList OknoPrzelewu::stan_kontrolek() const
+{
+    QStringList stan;
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        // The print switches and "Zapisz jako nowy" are not part of the stored transfer.
+        if (w->objectName().isEmpty() || w == drukujdate_chbox || w == drukuj_kwote_cmb
+            || w == zapisz_jako_nowe_check)
+            continue;
+        const QString n = w->objectName() + u'=';
+        if (const auto* k = dynamic_cast<const KwotaEdit*>(w))
+            stan << n + QString::number(k->value().raw()); // not its text: focus regroups it
+        else if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+            // The edit inside a combo box or a date edit speaks for its owner.
+            if (!qobject_cast<const QComboBox*>(w->parentWidget())
+                && !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
+                stan << n + e->text();
+        } else if (const auto* c = qobject_cast<const QComboBox*>(w))
+            stan << n + QString::number(c->currentIndex()) + u' ' + c->currentText();
+        else if (const auto* d = qobject_cast<const QAbstractSpinBox*>(w))
+            stan << n + d->text();
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+            stan << n + QString::number(b->isChecked());
+        else if (const auto* t = qobject_cast<const QPlainTextEdit*>(w))
+            stan << n + t->toPlainText();
+    }
+    return stan;
+}
+
+void OknoPrzelewu::reject()
+{
+    if (m_pytaj_o_zmiany && m_pokazane && stan_kontrolek() != m_stan_poczatkowy
+        && !MessageService::question(this, {}, QStringLiteral("Zamknąć okno bez zapisania zmian?"),
+                                     MessageKind::Question, true))
+        return;
+    QDialog::reject();
 }
 
 void OknoPrzelewu::pokaz_nowy()
@@ -334,8 +385,18 @@ void OknoPrzelewu::save_wspolne()
     p.drukuj_date = drukujdate_chbox->isChecked() ? 1 : 0;
 }
 
+bool OknoPrzelewu::kwoty_poprawne()
+{
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (auto* k = dynamic_cast<KwotaEdit*>(e); k && !k->sprawdz())
+            return false;
+    return true;
+}
+
 void OknoPrzelewu::drukuj()
 {
+    if (!kwoty_poprawne())
+        return;
     save_data();
     // The print kind follows rodzaj_przelewu.
     if (m_ctx.okna.drukuj_przelew)
@@ -376,6 +437,8 @@ bool OknoPrzelewu::zapisz_rekord(const TPrzelew& przed)
 
 void OknoPrzelewu::zapisz()
 {
+    if (!kwoty_poprawne())
+        return;
     const TPrzelew przed = fSel_Item;
     save_data();
     // A template stays; an ordinary transfer is made from it.
@@ -389,6 +452,8 @@ void OknoPrzelewu::zapisz()
 
 void OknoPrzelewu::do_cyklicznych()
 {
+    if (!kwoty_poprawne())
+        return;
     const TPrzelew przed = fSel_Item;
     save_data();
     // An ordinary transfer stays; a new template is made from it.

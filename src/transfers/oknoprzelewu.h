@@ -43,6 +43,8 @@ public:
     virtual void dsp_wystawiajacy() = 0;
 
     void done(int r) override;
+    // Esc, "Wyjście" and closing the window: changes are dropped only when the user agrees.
+    void reject() override;
 
 protected:
     // kluczDrukujDate: the key of section "lokalne" in przel.ini that remembers "Drukuj datę";
@@ -92,6 +94,8 @@ protected:
     void save_wspolne();
 
     AppContext& m_ctx;
+    // Leaving with changes asks first; a window issuing many transfers from a template does not.
+    bool m_pytaj_o_zmiany = true;
     TPrzelew fSel_Item;
     TPrzKth fSelNaszaFirma; // the own company last chosen; ID1 0 when none
 
@@ -132,10 +136,16 @@ private:
     // Before a save: the split-payment fields must hold together (a warning, no save), and a
     // wrong account number is saved only when the user says so (one question, "Nie" first).
     bool mozna_zapisac();
+    // Every amount edit holds an amount it accepts; otherwise it has said why.
+    bool kwoty_poprawne();
+    // What the named input controls show, to tell whether the user changed anything since
+    // the record was shown.
+    QStringList stan_kontrolek() const;
 
     QString m_kluczDrukujDate;
     bool m_komunikatCykliczny;
     bool m_pokazane = false;
+    QStringList m_stan_poczatkowy;
 };
 
 // Control helpers of the transfer windows: an edit, a hidden edit, the account-list glyph

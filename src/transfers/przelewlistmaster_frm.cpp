@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QApplication>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -370,7 +371,13 @@ TPrzelewListMaster_frm::TPrzelewListMaster_frm(AppContext& ctx, QWidget* parent)
     bez_klawiszy_dialogu(this);
     for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(k, this), &QShortcut::activated, this, &TPrzelewListMaster_frm::edytuj_przelew);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QDialog::reject);
+    // Esc first closes an open drop-down list (the period list); only then the window.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        else
+            reject();
+    });
 
     connect(przelewy_btn, &QRadioButton::toggled, this, [this](bool on) { if (on) init_sql_przelew_wszystkie(); });
     connect(cykliczne_btn, &QRadioButton::toggled, this, [this](bool on) { if (on) init_sql_przelew_wszystkie(); });

@@ -1,6 +1,7 @@
 #include "ui/kwotaedit.h"
 
 #include "domain/texthelpers.h"
+#include "ui/messageservice.h"
 
 #include <QAction>
 #include <QFrame>
@@ -156,7 +157,7 @@ private:
                 break;
             }
         }
-        if (!std::isfinite(w) || std::fabs(w) > 1e14) {
+        if (!std::isfinite(w) || std::fabs(w) > KwotaEdit::maksimum().toDouble()) {
             m_blad = true;
             return;
         }
@@ -175,6 +176,24 @@ private:
     bool m_blad = false;
 };
 
+// More than the edit takes. The whole part is measured by its digits first: a number beyond
+// what Money holds does not parse at all, and must not pass for an unreadable (zero) text.
+bool poza_zakresem(const QString& text)
+{
+    QString calosc;
+    for (QChar c : text) {
+        if (c == u',' || c == u'.')
+            break;
+        if (c.isDigit() && (!calosc.isEmpty() || c != u'0'))
+            calosc += c;
+    }
+    if (calosc.size() > 12)
+        return true;
+    const auto m = Money::parse(text);
+    const qint64 max = KwotaEdit::maksimum().raw();
+    return m && (m->raw() > max || m->raw() < -max);
+}
+
 } // namespace
 
 KwotaEdit::KwotaEdit(QWidget* parent)
@@ -182,10 +201,23 @@ KwotaEdit::KwotaEdit(QWidget* parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValue(Money());
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!poza_zakresem(t)) {
+            const auto m = Money::parse(t);
+            m_ostatnia = m ? *m : Money();
+        }
+    });
+}
+
+Money KwotaEdit::maksimum()
+{
+    return Money::fromRaw(9999999999999900); // 999 999 999 999,99
 }
 
 Money KwotaEdit::value() const
 {
+    if (odrzucona())
+        return m_ostatnia;
     const auto m = Money::parse(text());
     return m ? *m : Money();
 }
@@ -193,6 +225,37 @@ Money KwotaEdit::value() const
 void KwotaEdit::setValue(Money value)
 {
     setText(hasFocus() ? bez_grupowania(value.rounded(4)) : formatuj(value));
+    // What the program shows (a stored record) stands, whatever its size.
+    m_ostatnia = value.rounded(4);
+}
+
+bool KwotaEdit::odrzucona() const
+{
+    if (!poza_zakresem(text()))
+        return false;
+    const auto m = Money::parse(text());
+    return !m || *m != m_ostatnia;
+}
+
+void KwotaEdit::odrzuc()
+{
+    const Money ostatnia = m_ostatnia;
+    setText(hasFocus() ? bez_grupowania(ostatnia) : formatuj(ostatnia));
+    m_ostatnia = ostatnia;
+    powiedz_dlaczego();
+}
+
+void KwotaEdit::powiedz_dlaczego()
+{
+    MessageService::warning(this, QStringLiteral("Kwota nie może przekraczać %1.").arg(formatuj(maksimum())));
+}
+
+bool KwotaEdit::sprawdz()
+{
+    if (!odrzucona())
+        return true;
+    odrzuc();
+    return false;
 }
 
 QString KwotaEdit::formatuj(Money value)
@@ -241,11 +304,24 @@ void KwotaEdit::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+        const QString przed = text();
+        const int kursor = cursorPosition();
         insert(QString(c));
         event->accept();
+        // A digit too many is refused where it is typed; the amount stays as it was.
+        if (odrzucona()) {
+            setText(przed);
+            setCursorPosition(kursor);
+            powiedz_dlaczego();
+        }
         return;
     }
+    const QString przed = text();
     QLineEdit::keyPressEvent(event);
+    if (odrzucona()) { // a paste
+        setText(przed);
+        powiedz_dlaczego();
+    }
 }
 
 void KwotaEdit::focusInEvent(QFocusEvent* event)
@@ -259,5 +335,7 @@ void KwotaEdit::focusInEvent(QFocusEvent* event)
 void KwotaEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    if (!sprawdz())
+        return;
     setText(formatuj(value()));
 }

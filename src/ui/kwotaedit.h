@@ -12,9 +12,20 @@ class KwotaEdit : public QLineEdit {
 public:
     explicit KwotaEdit(QWidget* parent = nullptr);
 
+    // The largest amount the edit takes (either sign): well inside what Money holds, and as
+    // much as a payment order's amount field can carry.
+    static Money maksimum();
+
     // What the text says, rounded to four decimals half to even; 0 when empty or unreadable.
+    // A text beyond the maximum that no key brought in (setText, a paste from the menu) counts
+    // as the last value the edit accepted.
     Money value() const;
     void setValue(Money value);
+
+    // True when the text is one the edit accepts. Otherwise the last accepted value is shown
+    // again, the user is told why, and false comes back: call it before taking value() for
+    // a save or a print.
+    bool sprawdz();
 
     // The drop-down button that opens a small calculator working on the value.
     void setKalkulator(bool on);
@@ -30,5 +41,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The text is beyond the maximum and is not the value the program itself put there.
+    bool odrzucona() const;
+    void odrzuc();
+    void powiedz_dlaczego();
+
     QAction* m_kalkulator = nullptr;
+    Money m_ostatnia; // the last value the edit accepted
 };

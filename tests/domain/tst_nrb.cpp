@@ -48,7 +48,16 @@ void TestNrb::mikrorachunek_data()
     QTest::newRow("PESEL") << "44051401359" << "P" << zPesel << "";
     QTest::newRow("PESEL with a blank") << "440514 01359" << "P" << zPesel << "";
     QTest::newRow("NIP of 9 digits") << "783191636" << "N" << "" << "NIP musi mieć 10 cyfr";
-    QTest::newRow("NIP with letters") << "PL7831916366" << "N" << "" << "NIP musi mieć 10 cyfr";
+    QTest::newRow("NIP as the Polish VAT number") << "PL7831916366" << "N" << zNip << "";
+    QTest::newRow("PL, blanks and dashes") << "PL 783-191-63-66" << "N" << zNip << "";
+    QTest::newRow("lower-case pl") << "pl7831916366" << "N" << zNip << "";
+    const QString tylkoPl =
+        QStringLiteral("Przed numerem NIP może stać tylko \"PL\" (zagraniczny numer VAT nie jest NIP-em)");
+    QTest::newRow("German VAT number") << "DE7831916366" << "N" << "" << tylkoPl;
+    QTest::newRow("one letter") << "P7831916366" << "N" << "" << tylkoPl;
+    QTest::newRow("PL and 9 digits") << "PL783191636" << "N" << "" << "NIP musi mieć 10 cyfr";
+    QTest::newRow("letters inside") << "783PL1916366" << "N" << "" << "NIP musi mieć 10 cyfr";
+    QTest::newRow("PL before a PESEL") << "PL44051401359" << "P" << "" << "PESEL musi mieć 11 cyfr";
     QTest::newRow("PESEL given as NIP") << "44051401359" << "N" << "" << "NIP musi mieć 10 cyfr";
     QTest::newRow("PESEL of 10 digits") << "4405140135" << "P" << "" << "PESEL musi mieć 11 cyfr";
     QTest::newRow("NIP, wrong check digit")

@@ -97,6 +97,9 @@ ScriptedDialogRunner::Handler rachunek(const QString& numer, const QString& okno
         if (!okno.isEmpty())
             QCOMPARE(d.objectName(), okno);
         kontrolka<QLineEdit>(d, "edRachunek")->setText(numer);
+        // Short placeholder numbers: "Tak" to the wrong-number question.
+        RecordingMessageService tak;
+        tak.setDefaultAnswer(true);
         klik(d, "btnZapisz");
     };
 }
@@ -407,6 +410,8 @@ void TestFirmy::kontaObuRodzajow()
     runner.expect([](QDialog& d) {
         QCOMPARE(kontrolka<QLineEdit>(d, "edRachunek")->text(), QStringLiteral("B2"));
         kontrolka<QLineEdit>(d, "edOpis")->setText(QStringLiteral("główne"));
+        RecordingMessageService tak;
+        tak.setDefaultAnswer(true);
         klik(d, "btnZapisz");
     });
     klik(okno, "btnEdytujKonto");

@@ -71,6 +71,9 @@ auto konto(const QString& numer)
     return [numer](QDialog& d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Rachunek"));
         pole(d, "edRachunek")->setText(numer);
+        // Short placeholder numbers: "Tak" to the wrong-number question.
+        RecordingMessageService tak;
+        tak.setDefaultAnswer(true);
         przycisk(d, "btnZapisz")->click();
     };
 }
@@ -282,6 +285,8 @@ void TestKontrahentKarta::rachunkiDomyslne()
     runner.expect([](QDialog& d) {
         QCOMPARE(pole(d, "edRachunek")->text(), QStringLiteral("22"));
         pole(d, "edRachunek")->setText(QStringLiteral("22 00"));
+        RecordingMessageService tak;
+        tak.setDefaultAnswer(true);
         przycisk(d, "btnZapisz")->click();
     });
     przycisk(karta, "btnRachEdytuj")->click();

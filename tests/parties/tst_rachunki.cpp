@@ -4,6 +4,8 @@
 #include "bazatestowa.h"
 #include "modulytestowe.h"
 
+#include "domain/nrb.h"
+
 #include "store/connection.h"
 
 #include "parties/listakont.h"
@@ -191,28 +193,43 @@ void TestRachunki::bladZapisuWycofujeCalosc()
     QCOMPARE(liczba(dw, Kth), 0);
 }
 
-// Both windows refuse a blank number and otherwise hand back what was typed, untrimmed, with
-// the fields they have no control for untouched.
+// Both windows refuse a blank number, keep a wrong one only after "Tak" to the question ("Nie"
+// first: the window stays with what was typed) and otherwise hand back what was typed, untrimmed,
+// with the fields they have no control for untouched.
 void TestRachunki::oknaRachunku_data()
 {
     QTest::addColumn<bool>("zusOkno");
     QTest::addColumn<QString>("numer");
+    QTest::addColumn<QString>("pytanie"); // empty: no question
+    QTest::addColumn<bool>("tak");
     QTest::addColumn<bool>("przyjete");
 
-    QTest::newRow("puste") << false << QString() << false;
-    QTest::newRow("same spacje") << false << QStringLiteral("   ") << false;
-    QTest::newRow("ZUS, same spacje") << true << QStringLiteral("  ") << false;
-    QTest::newRow("spacje i myślniki") << false << QStringLiteral(" 12 1020-3000 4000 ") << true;
-    QTest::newRow("ZUS") << true << QStringLiteral("83 1010 1023 0000 2613 9510 0000") << true;
+    const QString krotki = QStringLiteral("Numer rachunku jest błędny (%1). Zapisać mimo to?")
+                               .arg(sprawdz_rachunek(QStringLiteral("12 1020-3000 4000")).komunikat());
+    const QString zlaSuma = QStringLiteral("Numer rachunku jest błędny (%1). Zapisać mimo to?")
+                                .arg(sprawdz_rachunek(QStringLiteral("83 1010 1023 0000 2613 9510 0001")).komunikat());
+    QTest::newRow("puste") << false << QString() << QString() << false << false;
+    QTest::newRow("same spacje") << false << QStringLiteral("   ") << QString() << false << false;
+    QTest::newRow("ZUS, same spacje") << true << QStringLiteral("  ") << QString() << false << false;
+    QTest::newRow("za krótki, Tak") << false << QStringLiteral(" 12 1020-3000 4000 ") << krotki << true << true;
+    QTest::newRow("za krótki, Nie") << false << QStringLiteral(" 12 1020-3000 4000 ") << krotki << false << false;
+    QTest::newRow("ZUS, zła suma, Nie") << true << QStringLiteral("83 1010 1023 0000 2613 9510 0001") << zlaSuma
+                                        << false << false;
+    QTest::newRow("ZUS, zła suma, Tak") << true << QStringLiteral("83 1010 1023 0000 2613 9510 0001") << zlaSuma
+                                        << true << true;
+    QTest::newRow("ZUS") << true << QStringLiteral("83 1010 1023 0000 2613 9510 0000") << QString() << false << true;
 }
 
 void TestRachunki::oknaRachunku()
 {
     QFETCH(bool, zusOkno);
     QFETCH(QString, numer);
+    QFETCH(QString, pytanie);
+    QFETCH(bool, tak);
     QFETCH(bool, przyjete);
     ModulyTestowe m;
     RecordingMessageService msg;
+    msg.setDefaultAnswer(tak);
     TRachBank wej;
     wej.rach_kontrah_id = Wlasciciel;
     wej.rach_zus = 2;
@@ -239,11 +256,20 @@ void TestRachunki::oknaRachunku()
     okno->show();
     kontrolka<QPushButton>(*okno, "btnZapisz")->click();
 
+    if (!pytanie.isEmpty()) {
+        QCOMPARE(msg.texts(), QStringList{pytanie});
+        QVERIFY(msg.entries().front().question);
+        QVERIFY(msg.entries().front().domyslnieNie);
+        msg.clear();
+    }
     if (!przyjete) {
         QVERIFY(okno->isVisible());
-        QCOMPARE(msg.entries().size(), 1);
-        QCOMPARE(msg.entries().front().caption, QStringLiteral("Nie można zapisać - błędne dane :"));
-        QCOMPARE(msg.entries().front().text, QStringLiteral("Numer rachunku nie może być pusty"));
+        QCOMPARE(kontrolka<QLineEdit>(*okno, "edRachunek")->text(), numer);
+        if (pytanie.isEmpty()) {
+            QCOMPARE(msg.entries().size(), 1);
+            QCOMPARE(msg.entries().front().caption, QStringLiteral("Nie można zapisać - błędne dane :"));
+            QCOMPARE(msg.entries().front().text, QStringLiteral("Numer rachunku nie może być pusty"));
+        }
         return;
     }
     QCOMPARE(okno->result(), int(QDialog::Accepted));

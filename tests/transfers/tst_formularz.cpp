@@ -12,11 +12,14 @@
 #include "store/dataset.h"
 #include "store/datawspolne.h"
 #include "transfers/formularz_frm.h"
+#include "transfers/formularz_podatki_frm.h"
+#include "transfers/formularz_zus_frm.h"
 #include "transfers/formularz_zus_2018_frm.h"
 #include "ui/dialogrunner.h"
 #include "ui/kwotaedit.h"
 #include "ui/messageservice.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -129,6 +132,9 @@ private slots:
     void podzielona_platnosc();
     void podzielona_platnosc_bledy_data();
     void podzielona_platnosc_bledy();
+    void kwota_za_duza();
+    void esc_z_lista_data();
+    void esc_z_lista();
 };
 
 void TestFormularz::wydruk_data()
@@ -212,6 +218,113 @@ void TestFormularz::kwota_z_klawiatury()
     QCOMPARE(e.value(), Money::fromUnits(-1500));
 }
 
+// An amount beyond 999 999 999 999,99 (or beyond what Money holds) is refused where it comes in:
+// the edit keeps the last amount it took and says why, and the window saves nothing it did not show.
+void TestFormularz::kwota_za_duza()
+{
+    RecordingMessageService msg;
+    const QString komunikat = QStringLiteral("Kwota nie może przekraczać 999\u00A0999\u00A0999\u00A0999,99.");
+    {
+        KwotaEdit e;
+        QVERIFY(aktywuj(e));
+        e.setFocus();
+        for (char c : QByteArray("999999999999999,99"))
+            QTest::keyClick(&e, c);
+        QCOMPARE(e.text(), QStringLiteral("999999999999,99"));
+        QCOMPARE(msg.texts(), QStringList(3, komunikat)); // the three digits too many
+        QCOMPARE(e.value(), Money::fromRaw(9999999999999900));
+        QTest::keyClick(&e, '9'); // a third decimal would go beyond it too
+        QCOMPARE(e.text(), QStringLiteral("999999999999,99"));
+        e.clearFocus();
+        QCOMPARE(e.text(), QStringLiteral("999\u00A0999\u00A0999\u00A0999,99"));
+    }
+    msg.clear();
+    Baza b;
+    Tformularz_frm okno(b.ctx);
+    QVERIFY(aktywuj(okno));
+    wpisz(okno, "odbiorca_nazwa_edt", QStringLiteral("Odbiorca"));
+    auto* kwota = pole<KwotaEdit>(okno, "kwota_edt");
+    kwota->setValue(Money::fromUnits(500));
+    // Put in without a key (as a paste from the menu): refused on leaving the edit and on F10.
+    for (const bool f10 : {false, true}) {
+        kwota->setFocus();
+        wpisz(okno, "kwota_edt", QStringLiteral("999999999999999,99"));
+        if (f10)
+            QTest::keyClick(kwota, Qt::Key_F10);
+        else
+            pole(okno, "odbiorca_nazwa_edt")->setFocus();
+        QCOMPARE(msg.texts(), QStringList{komunikat});
+        msg.clear();
+        QCOMPARE(kwota->value(), Money::fromUnits(500));
+        QVERIFY(okno.isVisible());
+        QCOMPARE(b.wiersze(QStringLiteral("kartoteka")), 0);
+    }
+    QTest::keyClick(kwota, Qt::Key_F10);
+    QVERIFY(!okno.isVisible());
+    QCOMPARE(b.dw->get_przelew_for_id(okno.get_sel_przelew().nr_id).kwota_money, Money::fromUnits(500));
+}
+
+void TestFormularz::esc_z_lista_data()
+{
+    QTest::addColumn<int>("rodzaj");
+    QTest::addColumn<QString>("lista");
+    QTest::newRow("bank, marker") << 0 << "znacznik_cmb";
+    QTest::newRow("ZUS up to 2017, 07.") << 1 << "zus_iduzup_cmb";
+    QTest::newRow("ZUS from 2018, marker") << 3 << "znacznik_cmb";
+    QTest::newRow("tax, period type") << 2 << "typ_okresu_cmb";
+}
+
+// Esc with a drop-down list open closes the list only. Then Esc on a changed window asks
+// ("Nie" first, and keeps what was typed); an unchanged window closes without a question.
+void TestFormularz::esc_z_lista()
+{
+    QFETCH(int, rodzaj);
+    QFETCH(QString, lista);
+    RecordingMessageService msg;
+    Baza b;
+    const auto otworz = [&]() -> std::unique_ptr<OknoPrzelewu> {
+        switch (rodzaj) {
+        case 1: return std::make_unique<Tformularz_zus_frm>(b.ctx);
+        case 2: return std::make_unique<Tformularz_podatki_frm>(b.ctx);
+        case 3: return std::make_unique<Tformularz_zus_2018_frm>(b.ctx);
+        default: return std::make_unique<Tformularz_frm>(b.ctx);
+        }
+    };
+    const QString pytanie = QStringLiteral("Zamknąć okno bez zapisania zmian?");
+
+    auto okno = otworz();
+    QVERIFY(aktywuj(*okno));
+    auto* kwota = pole<KwotaEdit>(*okno, "kwota_edt");
+    kwota->setFocus();
+    for (char c : QByteArray("500"))
+        QTest::keyClick(kwota, c);
+    auto* combo = pole<QComboBox>(*okno, qPrintable(lista));
+    combo->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(okno->isVisible());
+    QCOMPARE(msg.texts(), QStringList());
+
+    QTest::keyClick(kwota, Qt::Key_Escape);
+    QCOMPARE(msg.texts(), QStringList{pytanie});
+    QVERIFY(msg.entries().last().domyslnieNie);
+    QVERIFY(okno->isVisible());
+    QCOMPARE(kwota->value(), Money::fromUnits(500));
+    msg.setNextAnswer(true);
+    okno->close();
+    QVERIFY(!okno->isVisible());
+    QCOMPARE(b.wiersze(QStringLiteral("kartoteka")), 0);
+
+    msg.clear();
+    okno = otworz();
+    QVERIFY(aktywuj(*okno));
+    QTest::keyClick(pole(*okno, "kwota_edt"), Qt::Key_Escape);
+    QVERIFY(!okno->isVisible());
+    QCOMPARE(msg.texts(), QStringList());
+}
+
 void TestFormularz::kalkulator_kwoty_data()
 {
     QTest::addColumn<QString>("start");
@@ -285,9 +398,10 @@ void TestFormularz::zapis()
         pole<QCheckBox>(okno, "zapisz_jako_nowe_check")->setChecked(jakoNowy);
         if (przycisk == u"F10")
             QTest::keyClick(pole(okno, "kwota_edt"), Qt::Key_F10);
-        else if (przycisk == u"Esc")
+        else if (przycisk == u"Esc") {
+            msg.setNextAnswer(true); // "Zamknąć okno bez zapisania zmian?"
             QTest::keyClick(pole(okno, "odbiorca_nazwa_edt"), Qt::Key_Escape);
-        else
+        } else
             klik(okno, qPrintable(przycisk));
         QVERIFY(!okno.isVisible());
     });
@@ -298,6 +412,7 @@ void TestFormularz::zapis()
         QVERIFY(!wynik);
         QCOMPARE(b.dw->get_przelew_for_id(zrodlo.nr_id).tytulem, QStringLiteral("stary"));
         QCOMPARE(b.wiersze(QStringLiteral("kartoteka")), 1);
+        QCOMPARE(msg.texts(), QStringList{QStringLiteral("Zamknąć okno bez zapisania zmian?")});
         return;
     }
     QVERIFY(wynik);

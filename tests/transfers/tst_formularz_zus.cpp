@@ -592,15 +592,17 @@ void TestFormularzZus::przyciski()
         wpisz(okno, "zus_nrdecyzji_edt", QStringLiteral("nowy"));
         if (przycisk == u"F10")
             QTest::keyClick(pole(okno, "Nip_edt"), Qt::Key_F10);
-        else if (przycisk == u"Esc")
+        else if (przycisk == u"Esc") {
+            msg.setNextAnswer(true);
             QTest::keyClick(pole(okno, "Nip_edt"), Qt::Key_Escape);
-        else
+        } else
             klik(okno, qPrintable(przycisk));
         QVERIFY(!okno.isVisible());
     });
     const std::optional<TPrzelew> wynik = edytuj_przelew_zus(b.ctx, nullptr, zrodlo);
     QCOMPARE(runner.pending(), 0);
-    QCOMPARE(msg.texts(), QStringList());
+    QCOMPARE(msg.texts(), przycisk == u"Esc" ? QStringList{QStringLiteral("Zamknąć okno bez zapisania zmian?")}
+                                             : QStringList());
     QCOMPARE(czytaj_ini(b.folder, QStringLiteral("przel.ini"), QStringLiteral("lokalne"),
                         QStringLiteral("drukuj_date_zus")),
              QStringLiteral("0"));

@@ -13,6 +13,7 @@
 #include "ui/messageservice.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -127,6 +128,7 @@ private slots:
     void filtry();
     void okresy_data();
     void okresy();
+    void esc_z_lista();
     void wyszukiwanie_data();
     void wyszukiwanie();
     void wyszukiwanie_odmowa_data();
@@ -215,6 +217,26 @@ void TestPrzelewLista::okresy()
     okresy->setCurrentIndex(okres == 2 ? 0 : 2);
     okresy->setCurrentIndex(okres);
     QCOMPARE(widoczne(okno), f.ids(oczekiwane));
+}
+
+// Esc with the period list open closes the list only; the next Esc closes the window.
+void TestPrzelewLista::esc_z_lista()
+{
+    Fixture f;
+    TPrzelewListMaster_frm okno(f.m.ctx);
+    okno.show();
+    okno.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&okno));
+    auto* okresy = kontrolka<QComboBox>(&okno, QStringLiteral("schemat_okres_cmb"));
+    okresy->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(okno.isVisible());
+    QCOMPARE(okresy->currentText(), QStringLiteral("Ostatni tydzień"));
+    QTest::keyClick(okresy, Qt::Key_Escape);
+    QVERIFY(!okno.isVisible());
 }
 
 void TestPrzelewLista::wyszukiwanie_data()
