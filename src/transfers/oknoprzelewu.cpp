@@ -209,7 +209,7 @@ void OknoPrzelewu::klawisze(std::initializer_list<std::pair<Qt::Key, QAbstractBu
             connect(sc, &QShortcut::activated, b, [b] {
                 if (QWidget* popup = QApplication::activePopupWidget())
                     popup->close();
-                else
+                else if (!esc_dla_listy())
                     b->click();
             });
         } else {

@@ -375,7 +375,7 @@ TPrzelewListMaster_frm::TPrzelewListMaster_frm(AppContext& ctx, QWidget* parent)
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        else
+        else if (!esc_dla_listy())
             reject();
     });
 

@@ -1,5 +1,6 @@
 #include "windowhelpers.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -37,10 +39,49 @@ private:
     bool m_enterToo;
 };
 
+// Watches every Esc: one pressed while a drop-down list (or calendar) is open belongs to the
+// list, whatever else reacts to the same press once the list has closed itself.
+class EscDlaListy : public QObject {
+public:
+    bool trwa = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && QApplication::activePopupWidget() && !trwa) {
+            trwa = true;
+            // Over once the press has been handled.
+            QTimer::singleShot(0, this, [this] { trwa = false; });
+        }
+        return false;
+    }
+};
+
+EscDlaListy* straznikEsc()
+{
+    static EscDlaListy* s = [] {
+        auto* f = new EscDlaListy;
+        f->setParent(qApp);
+        qApp->installEventFilter(f);
+        return f;
+    }();
+    return s;
+}
+
 } // namespace
+
+bool esc_dla_listy()
+{
+    if (!qApp)
+        return false;
+    return QApplication::activePopupWidget() || straznikEsc()->trwa;
+}
 
 void bez_klawiszy_dialogu(QDialog* dialog, bool enterToo)
 {
+    if (qApp)
+        straznikEsc();
     dialog->installEventFilter(new SwallowDialogKeys(dialog, enterToo));
 }
 

@@ -13,6 +13,10 @@ class QWidget;
 // Esc is dropped and Enter still presses the default button.
 void bez_klawiszy_dialogu(QDialog* dialog, bool enterToo = true);
 
+// Whether the Esc being handled belongs to an open drop-down list (or calendar): a window's own
+// Esc must then leave the window alone. Watched from the first bez_klawiszy_dialogu on.
+bool esc_dla_listy();
+
 // An edit with its caption above it, added to the layout; the edit gets the object name and,
 // when given, the most characters it takes.
 QLineEdit* pole_z_etykieta(QBoxLayout* layout, const QString& objectName, const QString& caption, int maxLength = 0);
