@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 namespace {
 
@@ -48,11 +47,17 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && QApplication::activePopupWidget() && !trwa) {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride && t != QEvent::KeyRelease)
+            return false;
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        if (t == QEvent::KeyRelease) {
+            // Over once the key is let go (or the press has been handled, below).
+            trwa = false;
+        } else if (QApplication::activePopupWidget() && !trwa) {
             trwa = true;
-            // Over once the press has been handled.
-            QTimer::singleShot(0, this, [this] { trwa = false; });
+            QMetaObject::invokeMethod(this, [this] { trwa = false; }, Qt::QueuedConnection);
         }
         return false;
     }
