@@ -61,8 +61,13 @@ QString blad_mpp(const TPrzelew& p)
 {
     if (!p.mpp)
         return {};
+    // Split payment exists for payments in złoty only (an old record keeps no currency).
+    if (const QString w = p.waluta.trimmed(); !w.isEmpty() && w.compare(QLatin1String("PLN"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Podzielona płatność dotyczy tylko przelewów w złotych (PLN), a wybrano walutę %1.").arg(w);
     if (p.mpp_kwota_vat < Money())
         return QStringLiteral("Kwota VAT nie może być ujemna.");
+    if (p.mpp_kwota_vat == Money())
+        return QStringLiteral("Podaj kwotę VAT - w podzielonej płatności musi być większa od zera.");
     if (p.mpp_kwota_vat > p.kwota_money)
         return QStringLiteral("Kwota VAT (%1) nie może być większa od kwoty przelewu (%2).")
             .arg(p.mpp_kwota_vat.toString(2, u','), p.kwota_money.toString(2, u','));

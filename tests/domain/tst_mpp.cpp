@@ -64,6 +64,14 @@ private slots:
         QTest::newRow("VAT above the amount") << mpp("123.01", "123", "7831916366", "FV 1", "")
                                               << "Kwota VAT (123,01) nie może być większa od kwoty przelewu (123,00).";
         QTest::newRow("negative VAT") << mpp("-1", "123", "7831916366", "FV 1", "") << "Kwota VAT nie może być ujemna.";
+        QTest::newRow("VAT 0,00") << mpp("0", "123", "7831916366", "FV 1", "")
+                                  << "Podaj kwotę VAT - w podzielonej płatności musi być większa od zera.";
+        TPrzelew euro = mpp("23", "123", "7831916366", "FV 1", "");
+        euro.waluta = QStringLiteral("EUR");
+        QTest::newRow("in EUR") << euro << "Podzielona płatność dotyczy tylko przelewów w złotych (PLN), a wybrano walutę EUR.";
+        TPrzelew zlote = euro;
+        zlote.waluta = QStringLiteral(" pln ");
+        QTest::newRow("in PLN, any case") << zlote << "";
         QTest::newRow("NIP check digit") << mpp("1", "2", "7831916367", "FV 1", "")
                                          << "NIP sprzedawcy: Błędna cyfra kontrolna NIP.";
         QTest::newRow("NIP 9 digits") << mpp("1", "2", "783191636", "FV 1", "") << "NIP sprzedawcy: NIP ma 10 cyfr, podano 9.";
