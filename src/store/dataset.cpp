@@ -141,10 +141,7 @@ bool TGlAdoDs_mod::readComplete(const QSqlQuery& q, const QString& sql)
 {
     if (!q.lastError().isValid())
         return true;
-    if (lostNow())
-        reportLost(sql, q.lastError().databaseText());
-    else
-        reportFailure(sql, q.lastError());
+    reportFailure(sql, q.lastError());
     return false;
 }
 
@@ -152,10 +149,7 @@ bool TGlAdoDs_mod::readComplete(const StatementCache::Loan& q, const QString& sq
 {
     if (!q.hasStatement() || !q.hasError())
         return q.hasStatement();
-    if (lostNow())
-        reportLost(sql, q.error().databaseText());
-    else
-        reportFailure(sql, q.error());
+    reportFailure(sql, q.error());
     return false;
 }
 
@@ -200,10 +194,7 @@ StatementCache::Loan TGlAdoDs_mod::keptQuery(const QString& sql, const QVariantL
             return q;
         q.failed();
     }
-    if (lostNow())
-        reportLost(sql, q.error().databaseText());
-    else
-        reportFailure(sql, q.error());
+    reportFailure(sql, q.error());
     return q;
 }
 
@@ -228,10 +219,7 @@ bool TGlAdoDs_mod::execSQL(const QString& sql, const QVariant* binds, qsizetype 
     if (count == 0) {
         QSqlQuery q(m_cn.get_glCn());
         if (!bindAndRun(q, sql, {})) {
-            if (lostNow())
-                reportLost(sql, q.lastError().databaseText());
-            else
-                reportFailure(sql, q.lastError());
+            reportFailure(sql, q.lastError());
             return false;
         }
         return true;
@@ -243,10 +231,7 @@ bool TGlAdoDs_mod::execSQL(const QString& sql, const QVariant* binds, qsizetype 
     }
     if (!q.prepared() || !q.exec(binds, count)) {
         q.failed();
-        if (lostNow())
-            reportLost(sql, q.error().databaseText());
-        else
-            reportFailure(sql, q.error());
+        reportFailure(sql, q.error());
         return false;
     }
     return true;
@@ -306,8 +291,6 @@ bool TGlAdoDs_mod::runTransactionStatement(const QString& sql, bool quiet)
     }
     if (quiet)
         qWarning().noquote() << sql << "-" << error.text();
-    else if (lostNow())
-        reportLost(sql, error.databaseText());
     else
         reportFailure(sql, error);
     return false;
@@ -315,6 +298,11 @@ bool TGlAdoDs_mod::runTransactionStatement(const QString& sql, bool quiet)
 
 void TGlAdoDs_mod::reportFailure(const QString& sql, const QSqlError& error)
 {
+    // A statement that failed because the server went away is told as that, whatever the error.
+    if (lostNow()) {
+        reportLost(sql, error.databaseText());
+        return;
+    }
     StoreFailure f;
     f.statement = sql;
     f.engineError = error.text();
