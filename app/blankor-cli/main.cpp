@@ -253,15 +253,12 @@ std::optional<QList<TPrzelew>> przelewy(Baza& baza, const QCommandLineParser& pa
         return std::nullopt;
     const QDate poczatek = od->isValid() ? *od : QDate::currentDate();
     const QDate koniec = do_->isValid() ? *do_ : (od->isValid() ? *od : QDate::currentDate());
-    auto q = baza.ds->get_DataSet(QStringLiteral("SELECT * FROM kartoteka WHERE data BETWEEN ? AND ? "
-                                                 "AND COALESCE(cykliczne, 0) = 0 ORDER BY data, nr_id"),
-                                  {poczatek, koniec});
-    if (!q || !q->isActive()) {
-        *powod = QStringLiteral("Nie można odczytać przelewów: %1").arg(q ? q->lastError().text() : QString());
+    const quint64 bledy = baza.ds->failures();
+    baza.dw->get_przelewy_z_dni(wynik, poczatek, koniec);
+    if (baza.ds->failures() != bledy) {
+        *powod = QStringLiteral("Nie można odczytać przelewów.");
         return std::nullopt;
     }
-    while (q->next())
-        wynik << baza.dw->get_przelew_from_ds(q->value(QStringLiteral("nr_id")).toInt(), *q);
     return wynik;
 }
 
@@ -311,11 +308,11 @@ std::optional<TProfilExp> profil(Baza& baza, const QString& nazwa, QString* powo
         *powod = QStringLiteral("Podaj profil eksportu (--profil): żaden nie jest zapamiętany w ep.ini");
         return std::nullopt;
     }
-    auto q = baza.ds->get_DataSet(QStringLiteral("SELECT prof_id, prof_nazwa FROM tb_profilexp ORDER BY prof_id"));
-    while (q && q->isActive() && q->next()) {
-        if (q->value(1).toString().compare(nazwa.trimmed(), Qt::CaseInsensitive) == 0)
-            return baza.dw->get_profil_for_id(q->value(0).toInt());
-    }
+    QList<TProfilExp> profile;
+    baza.dw->get_profile_list(profile);
+    for (const TProfilExp& p : std::as_const(profile))
+        if (p.prof_nazwa.compare(nazwa.trimmed(), Qt::CaseInsensitive) == 0)
+            return p;
     *powod = QStringLiteral("Nie ma profilu eksportu o nazwie %1").arg(nazwa);
     return std::nullopt;
 }

@@ -127,15 +127,13 @@ void TfrmListaProfiliExportu::odswiez(int prof_id)
     m_model->removeRows(0, m_model->rowCount());
     QFont pogrubiona = m_grid->font();
     pogrubiona.setBold(true);
-    if (auto q = m_ctx.ds->get_DataSet(QStringLiteral("SELECT * FROM tb_ProfilExp order by prof_id")); q && q->isActive()) {
-        while (q->next()) {
-            const QSqlRecord r = q->record();
-            auto* nazwa = new QStandardItem(r.value(QStringLiteral("prof_nazwa")).toString());
-            nazwa->setData(r.value(QStringLiteral("prof_id")).toInt(), RolaId);
-            nazwa->setFont(pogrubiona);
-            m_model->appendRow({new QStandardItem, nazwa,
-                                new QStandardItem(r.value(QStringLiteral("prof_katalog_out")).toString())});
-        }
+    QList<TProfilExp> profile;
+    m_ctx.dw->get_profile_list(profile);
+    for (const TProfilExp& p : std::as_const(profile)) {
+        auto* nazwa = new QStandardItem(p.prof_nazwa);
+        nazwa->setData(p.prof_id, RolaId);
+        nazwa->setFont(pogrubiona);
+        m_model->appendRow({new QStandardItem, nazwa, new QStandardItem(p.prof_katalog_out)});
     }
     ustaw_na_kluczu(m_grid, Nazwa, RolaId, prof_id, Nazwa);
 }

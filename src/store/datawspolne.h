@@ -104,6 +104,9 @@ public:
     // current; the initialised record when the end comes first. my_skrot, dost_skrot and
     // uwagi_tekst are not read.
     TPrzelew get_przelew_from_ds(int nr_id, QSqlQuery& ds);
+    // The transfers dated from od to do_ (both days included), templates aside, in date and key
+    // order; 0 and an empty list when none (or the reading failed).
+    int get_przelewy_z_dni(QList<TPrzelew>& lista, const QDate& od, const QDate& do_);
     bool save_przelew_data(TPrzelew& p);
     // Several transfers in one transaction, all or none: the first failure is shown, the rest is
     // not tried, what was written is rolled back and every record keeps the key it came with
@@ -183,6 +186,8 @@ public:
 
     // ---- Export profiles (tb_profilexp); prof_kolejnosc is not stored ----
     TProfilExp get_profil_for_id(int prof_id);
+    // Every profile in key order; 0 and an empty list when none (or the reading failed).
+    int get_profile_list(QList<TProfilExp>& lista);
     bool save_profil_data(TProfilExp& p);
     bool del_profil_data(int prof_id);
 

@@ -18,6 +18,13 @@ TPrzelew TdataWspolne::get_przelew_for_id(int nr_id)
     return dw::readByKey(m_ds, tabela(), nr_id);
 }
 
+int TdataWspolne::get_przelewy_z_dni(QList<TPrzelew>& lista, const QDate& od, const QDate& do_)
+{
+    static const QString sql =
+        tabela().select + QStringLiteral(" WHERE data BETWEEN ? AND ? AND COALESCE(cykliczne, 0) = 0 ORDER BY data, nr_id");
+    return dw::readList(m_ds, tabela().cols, sql, {od, do_}, lista);
+}
+
 TPrzelew TdataWspolne::get_przelew_from_ds(int nr_id, QSqlQuery& ds)
 {
     if (!ds.isActive())

@@ -148,6 +148,12 @@ TProfilExp TdataWspolne::get_profil_for_id(int prof_id)
     return dw::readByKey(m_ds, profil(), prof_id);
 }
 
+int TdataWspolne::get_profile_list(QList<TProfilExp>& lista)
+{
+    static const QString sql = profil().select + QStringLiteral(" ORDER BY prof_id");
+    return dw::readList(m_ds, profil().cols, sql, {}, lista);
+}
+
 bool TdataWspolne::save_profil_data(TProfilExp& p)
 {
     return dw::saveRecord(*this, profil(), p);
