@@ -134,10 +134,7 @@ void TfrmOpisZnacznikow::zapisz_opis(QStandardItem* item)
     const QString opis = item->text();
     if (opis == item->data(RolaZapisany).toString())
         return;
-    const bool ok = m_ctx.ds
-        && m_ctx.ds->execSQL(QStringLiteral("UPDATE opis_znacznikow SET opis_znacznika = ? "
-                                            "WHERE kategoria_znacznika = ? AND nr_znacznika = ?"),
-                             {opis, m_rodzaj, item->data(RolaNumer).toInt()});
+    const bool ok = m_ctx.ds && m_ctx.ds->zapisz_opis_znacznika(m_rodzaj, item->data(RolaNumer).toInt(), opis);
     m_wczytywanie = true;
     if (ok)
         item->setData(opis, RolaZapisany);

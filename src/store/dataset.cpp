@@ -386,6 +386,12 @@ QList<OpisZnacznika> TGlAdoDs_mod::get_opisy_znacznikow(int kategoria)
     return rows;
 }
 
+bool TGlAdoDs_mod::zapisz_opis_znacznika(int kategoria, int nr_znacznika, const QString& opis)
+{
+    return execSQL(QStringLiteral("UPDATE opis_znacznikow SET opis_znacznika = ? WHERE kategoria_znacznika = ? AND nr_znacznika = ?"),
+                   {opis, kategoria, nr_znacznika});
+}
+
 QString TGlAdoDs_mod::get_plik_ukladu_grida(const QString& login, const QString& formName, const QString& gridName) const
 {
     QString name = login + u'_' + formName + u'_' + gridName + QStringLiteral(".tmp");

@@ -85,6 +85,8 @@ public:
     // The markers of a category (0 contractors, 1 transfers) by nr_znacznika; the picture
     // lists and menus of the windows are filled from these rows.
     QList<OpisZnacznika> get_opisy_znacznikow(int kategoria);
+    // Gives a marker of a category its description; false (reported) when the save failed.
+    bool zapisz_opis_znacznika(int kategoria, int nr_znacznika, const QString& opis);
 
     // tmp/<login>_<form>_<grid>.tmp in the program folder. Characters that could leave the
     // folder or are not allowed in file names become "_".
