@@ -42,24 +42,32 @@ bool zapisz_ustawienia_bialej_listy(const ProgramFolder& folder, const Ustawieni
         && zapisz_ini(folder, Plik, Sekcja, QStringLiteral("adres_api"), u.adres);
 }
 
-OcenaBialejListy ocen_przelew(const ProgramFolder& folder, const UstawieniaBialejListy& u, const TPrzelew& p,
-                              const QString& nipOdbiorcy, bool zOnline)
+namespace {
+
+struct OcenaZListy {
+    OcenaBialejListy ocena;
+    QString nip;
+    QDate data;
+    bool daSiePytac = false;
+};
+
+OcenaZListy ocen_z_listy(const ProgramFolder& folder, const TPrzelew& p, const QString& nipOdbiorcy, int maksWiekDni)
 {
-    OcenaBialejListy o;
-    if (p.rodzaj_przelewu != 0)
-        return o;
-    const QString nip = p.mpp && !p.mpp_nip.trimmed().isEmpty() ? p.mpp_nip : nipOdbiorcy;
-    const QDate data = p.data.isValid() ? p.data.date() : QDate::currentDate();
-    const SprawdzenieBialejListy s = sprawdz_na_bialej_liscie(folder, nip, p.dost_konto, data, u.maksWiekDni);
+    OcenaZListy w;
+    w.nip = p.mpp && !p.mpp_nip.trimmed().isEmpty() ? p.mpp_nip : nipOdbiorcy;
+    w.data = p.data.isValid() ? p.data.date() : QDate::currentDate();
+    const SprawdzenieBialejListy s = sprawdz_na_bialej_liscie(folder, w.nip, p.dost_konto, w.data, maksWiekDni);
     using S = SprawdzenieBialejListy::Stan;
-    o.stan = s.stan == S::NaLiscie ? 1 : s.stan == S::NieMaNaLiscie ? 2 : 3;
-    o.opis = s.opis();
+    w.ocena.stan = s.stan == S::NaLiscie ? 1 : s.stan == S::NieMaNaLiscie ? 2 : 3;
+    w.ocena.opis = s.opis();
     // Asking the service about a NIP or account that is not one only costs a refusal.
-    const bool daSiePytac = s.stan != S::BrakDanych || s.powod == SprawdzenieBialejListy::Powod::BrakListy
+    w.daSiePytac = s.stan != S::BrakDanych || s.powod == SprawdzenieBialejListy::Powod::BrakListy
         || s.powod == SprawdzenieBialejListy::Powod::ListaNieaktualna;
-    if (!zOnline || !u.online || !daSiePytac)
-        return o;
-    const OdpowiedzOnline on = sprawdz_online(u.adres, nip, p.dost_konto, data);
+    return w;
+}
+
+OcenaBialejListy z_odpowiedzia(OcenaBialejListy o, const OdpowiedzOnline& on, QDate data)
+{
     if (on.stan == OdpowiedzOnline::Stan::BrakDanych) {
         o.opis += QStringLiteral("; usługa MF: brak danych (%1)").arg(on.blad);
         return o;
@@ -71,6 +79,39 @@ OcenaBialejListy ocen_przelew(const ProgramFolder& folder, const UstawieniaBiale
                  .arg(na ? QStringLiteral("na liście") : QStringLiteral("nie ma na liście"),
                       data.toString(QStringLiteral("yyyy-MM-dd")), on.requestId);
     return o;
+}
+
+} // namespace
+
+std::optional<ZapytanieOnline> zapytanie_online(const ProgramFolder& folder, const UstawieniaBialejListy& u,
+                                                const TPrzelew& p, const QString& nipOdbiorcy)
+{
+    if (p.rodzaj_przelewu != 0 || !u.online)
+        return std::nullopt;
+    const OcenaZListy w = ocen_z_listy(folder, p, nipOdbiorcy, u.maksWiekDni);
+    if (!w.daSiePytac)
+        return std::nullopt;
+    return ZapytanieOnline{u.adres, w.nip, p.dost_konto, w.data};
+}
+
+OcenaBialejListy ocen_przelew(const ProgramFolder& folder, const UstawieniaBialejListy& u, const TPrzelew& p,
+                              const QString& nipOdbiorcy, const OdpowiedzOnline& online)
+{
+    if (p.rodzaj_przelewu != 0)
+        return {};
+    const OcenaZListy w = ocen_z_listy(folder, p, nipOdbiorcy, u.maksWiekDni);
+    return z_odpowiedzia(w.ocena, online, w.data);
+}
+
+OcenaBialejListy ocen_przelew(const ProgramFolder& folder, const UstawieniaBialejListy& u, const TPrzelew& p,
+                              const QString& nipOdbiorcy, bool zOnline)
+{
+    if (p.rodzaj_przelewu != 0)
+        return {};
+    const OcenaZListy w = ocen_z_listy(folder, p, nipOdbiorcy, u.maksWiekDni);
+    if (!zOnline || !u.online || !w.daSiePytac)
+        return w.ocena;
+    return z_odpowiedzia(w.ocena, sprawdz_online(u.adres, w.nip, p.dost_konto, w.data), w.data);
 }
 
 bool pytac_przed_zapisem(const UstawieniaBialejListy& u, const TPrzelew& p, const OcenaBialejListy& o)

@@ -2,10 +2,14 @@
 // the online service) and the answer kept with the transfer when it is saved.
 #pragma once
 
+#include "bialalista/sprawdzenieonline.h"
 #include "domain/money.h"
 #include "domain/programfolder.h"
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 struct TPrzelew;
 
@@ -34,6 +38,23 @@ struct OcenaBialejListy {
 // whose TAK/NIE wins; a failure of the service keeps the list's answer.
 OcenaBialejListy ocen_przelew(const ProgramFolder& folder, const UstawieniaBialejListy& u, const TPrzelew& p,
                               const QString& nipOdbiorcy, bool zOnline);
+
+// What the online service would be asked about a transfer; nullopt when it is turned off, the
+// transfer is not a bank one, or the list already knows the NIP or account to be no such thing
+// (asking would only cost a refusal). Windows ask it without waiting and then call the overload
+// below with the answer.
+struct ZapytanieOnline {
+    QString adres;
+    QString nip;
+    QString rachunek;
+    QDate data;
+    bool operator==(const ZapytanieOnline&) const = default;
+};
+std::optional<ZapytanieOnline> zapytanie_online(const ProgramFolder& folder, const UstawieniaBialejListy& u,
+                                                const TPrzelew& p, const QString& nipOdbiorcy);
+// The list's answer with the service's answer (to zapytanie_online's question) laid over it.
+OcenaBialejListy ocen_przelew(const ProgramFolder& folder, const UstawieniaBialejListy& u, const TPrzelew& p,
+                              const QString& nipOdbiorcy, const OdpowiedzOnline& online);
 
 // Whether saving must ask first: not on the list, not a split payment, amount at the threshold
 // or above.

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 void zamien_teksty(QLineEdit* a, QLineEdit* b)
@@ -340,8 +342,11 @@ void Tformularz_frm::pokaz_biala_liste()
     m_bialaListaTimer->stop();
     if (biala_lista_lbl->isHidden())
         return;
-    biala_lista_zapis_lbl->setVisible(fSel_Item.wl_stan != 0);
-    biala_lista_zapis_lbl->setText(QStringLiteral("Przy zapisie: ") + fSel_Item.wl_opis);
+    // The busy sign of a save waiting for the service stays until the answer.
+    if (!m_sprawdzenieOnline || !m_sprawdzenieOnline->trwa()) {
+        biala_lista_zapis_lbl->setVisible(fSel_Item.wl_stan != 0);
+        biala_lista_zapis_lbl->setText(QStringLiteral("Przy zapisie: ") + fSel_Item.wl_opis);
+    }
     // The list and its settings once per window: the answer follows every keystroke.
     if (!m_bialaLista) {
         m_bialaLista = std::make_unique<BialaLista>();
@@ -362,10 +367,43 @@ void Tformularz_frm::pokaz_biala_liste()
     biala_lista_lbl->setText(QStringLiteral("Biała lista VAT: ") + s.opis());
 }
 
+bool Tformularz_frm::czeka_przed_zapisem(const std::function<void()>& ponow)
+{
+    const std::optional<ZapytanieOnline> z = zapytanie_online(m_ctx.folder, czytaj_ustawienia_bialej_listy(m_ctx.folder),
+                                                              fSel_Item, nip_odbiorcy());
+    if (!z || (m_pytanieOnline == z && m_odpowiedzOnline))
+        return false;
+    m_poOdpowiedzi = ponow;
+    // A second F10 while the same question is out waits for the same answer.
+    if (m_pytanieOnline == z && m_sprawdzenieOnline && m_sprawdzenieOnline->trwa())
+        return true;
+    m_pytanieOnline = z;
+    m_odpowiedzOnline.reset();
+    if (!m_sprawdzenieOnline) {
+        m_sprawdzenieOnline = new SprawdzenieOnline(this);
+        connect(m_sprawdzenieOnline, &SprawdzenieOnline::gotowe, this, [this](const OdpowiedzOnline& o) {
+            m_odpowiedzOnline = o;
+            unsetCursor();
+            pokaz_biala_liste();
+            if (isVisible() && m_poOdpowiedzi)
+                std::exchange(m_poOdpowiedzi, {})();
+        });
+    }
+    setCursor(Qt::BusyCursor);
+    biala_lista_zapis_lbl->setText(QStringLiteral("Sprawdzanie rachunku w usłudze MF… Przelew zostanie zapisany po odpowiedzi."));
+    biala_lista_zapis_lbl->setVisible(true);
+    m_sprawdzenieOnline->zacznij(z->adres, z->nip, z->rachunek, z->data);
+    return true;
+}
+
 bool Tformularz_frm::przed_zapisem()
 {
     const UstawieniaBialejListy u = czytaj_ustawienia_bialej_listy(m_ctx.folder);
-    const OcenaBialejListy o = ocen_przelew(m_ctx.folder, u, fSel_Item, nip_odbiorcy(), true);
+    // The online answer was fetched by czeka_przed_zapisem for exactly this question.
+    const std::optional<ZapytanieOnline> z = zapytanie_online(m_ctx.folder, u, fSel_Item, nip_odbiorcy());
+    const OcenaBialejListy o = z && m_pytanieOnline == z && m_odpowiedzOnline
+        ? ocen_przelew(m_ctx.folder, u, fSel_Item, nip_odbiorcy(), *m_odpowiedzOnline)
+        : ocen_przelew(m_ctx.folder, u, fSel_Item, nip_odbiorcy(), false);
     if (pytac_przed_zapisem(u, fSel_Item, o)
         && !MessageService::question(this, {},
                                      QStringLiteral("Rachunek odbiorcy nie figuruje na białej liście podatników VAT (%1), "

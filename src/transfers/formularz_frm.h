@@ -3,6 +3,7 @@
 // accounts and a title through the windows of other subsystems (ctx.okna).
 #pragma once
 
+#include "bialalista/ocena.h"
 #include "domain/dekodowanieadresu.h"
 #include "transfers/oknoprzelewu.h"
 
@@ -89,6 +90,9 @@ protected:
     // The white list's answer at save time (online too when turned on), kept in fSel_Item; the
     // question when the account is off the list at the threshold.
     bool przed_zapisem() override;
+    // With the online service turned on, the save waits for its answer without blocking the
+    // window (a busy sign meanwhile); one question per NIP, account and date.
+    bool czeka_przed_zapisem(const std::function<void()>& ponow) override;
     // The NIP the white list is asked about: the split payment's, else the contractor card's.
     QString nip_odbiorcy() const;
 
@@ -102,6 +106,10 @@ private:
     std::unique_ptr<BialaLista> m_bialaLista; // opened once, on first use
     int m_maksWiekListy = 1;                  // read with it
     QTimer* m_bialaListaTimer;
+    SprawdzenieOnline* m_sprawdzenieOnline = nullptr;
+    std::optional<ZapytanieOnline> m_pytanieOnline;     // being asked, or answered
+    std::optional<OdpowiedzOnline> m_odpowiedzOnline;   // to m_pytanieOnline
+    std::function<void()> m_poOdpowiedzi;
 };
 
 // The bank transfer window on p, modally; the saved transfer after OK, nullopt after Cancel.

@@ -446,6 +446,10 @@ void OknoPrzelewu::zapisz()
         fSel_Item.cykliczne = 0;
         fSel_Item.nr_id = 0;
     }
+    if (czeka_przed_zapisem([this] { zapisz(); })) {
+        fSel_Item = przed;
+        return;
+    }
     if (zapisz_rekord(przed))
         accept();
 }
@@ -460,6 +464,10 @@ void OknoPrzelewu::do_cyklicznych()
     if (fSel_Item.cykliczne == 0) {
         fSel_Item.cykliczne = 1;
         fSel_Item.nr_id = 0;
+    }
+    if (czeka_przed_zapisem([this] { do_cyklicznych(); })) {
+        fSel_Item = przed;
+        return;
     }
     if (!zapisz_rekord(przed))
         return;

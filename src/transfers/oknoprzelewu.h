@@ -6,6 +6,8 @@
 // dsp_data, save_data and dsp_wystawiajacy.
 #pragma once
 
+#include <functional>
+
 #include "domain/records.h"
 #include "ui/appcontext.h"
 
@@ -60,6 +62,14 @@ protected:
     // The window's own last word before a save of fSel_Item (after the shared checks); false
     // stops the save, the window having said why.
     virtual bool przed_zapisem() { return true; }
+    // Whether the save must first wait for something asked without blocking the window (after
+    // the amount check and save_data); true defers it, and the window calls ponow once the
+    // answer is in, which reads the controls again (what was typed meanwhile counts).
+    virtual bool czeka_przed_zapisem(const std::function<void()>& ponow)
+    {
+        Q_UNUSED(ponow);
+        return false;
+    }
 
     // The account a chosen party shows: its default bank account of the set `zestaw`
     // (contractors' or own companies'). The windows issuing for many contractors take the

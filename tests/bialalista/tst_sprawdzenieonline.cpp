@@ -73,6 +73,17 @@ private slots:
                      .blad,
                  QStringLiteral("Błędny adres usługi: file:///etc"));
     }
+
+    // A service reached but silent is a timeout, not a missing connection.
+    void bez_odpowiedzi()
+    {
+        UslugaTestowa usluga({});
+        const OdpowiedzOnline o = sprawdz_online(usluga.adres(), QStringLiteral("7831916366"),
+                                                 QStringLiteral("56101000712222783191636600"), QDate(2026, 12, 13), 300);
+        QCOMPARE(usluga.zadania.size(), 1);
+        QCOMPARE(o.stan, OdpowiedzOnline::Stan::BrakDanych);
+        QVERIFY2(o.blad.contains(QStringLiteral("przekroczony czas oczekiwania")), qPrintable(o.blad));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSprawdzenieOnline)

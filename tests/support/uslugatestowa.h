@@ -1,11 +1,14 @@
 // A fake HTTP service on the loopback address for the online white-list check: answers every
-// request with one canned response (or never answers) and keeps the request lines it saw.
+// request with one canned response (or never answers, or holds it until told) and keeps the
+// request lines it saw.
 #pragma once
 
 #include <QHostAddress>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <utility>
 
 class UslugaTestowa : public QObject {
 public:
@@ -19,13 +22,24 @@ public:
                 zadania << QString::fromLatin1(zadanie.left(zadanie.indexOf("\r\n")));
                 if (m_odpowiedz.isEmpty())
                     return; // never answers
-                s->write(m_odpowiedz);
-                s->disconnectFromHost();
+                if (wstrzymana) {
+                    m_czekajace << s;
+                    return;
+                }
+                this->odpowiedz(s);
             });
         });
     }
     QString adres() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_serwer.serverPort()); }
     QStringList zadania;
+    // Held answers go out on wypusc().
+    bool wstrzymana = false;
+    void wypusc()
+    {
+        wstrzymana = false;
+        for (QTcpSocket* s : std::exchange(m_czekajace, {}))
+            odpowiedz(s);
+    }
 
     static QByteArray http(int kod, const QByteArray& json)
     {
@@ -34,6 +48,13 @@ public:
     }
 
 private:
+    void odpowiedz(QTcpSocket* s)
+    {
+        s->write(m_odpowiedz);
+        s->disconnectFromHost();
+    }
+
     QTcpServer m_serwer;
+    QList<QTcpSocket*> m_czekajace;
     QByteArray m_odpowiedz;
 };

@@ -208,14 +208,23 @@ private slots:
             QTRY_VERIFY(pole<QLabel>(okno, "biala_lista_lbl")->text().startsWith(QStringLiteral("Biała lista VAT: brak danych")));
             QVERIFY(!pole<QLabel>(okno, "biala_lista_zapis_lbl")->isVisible());
             pole<KwotaEdit>(okno, "kwota_edt")->setValue(Money::fromUnits(20000));
+            // The window waits for the service without freezing: what is typed meanwhile is saved.
+            usluga.wstrzymana = true;
             klik(okno, "zapisz_btn");
-            QVERIFY(!okno.isVisible());
+            QTRY_COMPARE(usluga.zadania.size(), 1);
+            QVERIFY(okno.isVisible());
+            QVERIFY(pole<QLabel>(okno, "biala_lista_zapis_lbl")->text().startsWith(QStringLiteral("Sprawdzanie")));
+            klik(okno, "zapisz_btn"); // a second F10 waits for the same answer
+            wpisz(okno, "tytulem_edt", QStringLiteral("Faktura 7"));
+            usluga.wypusc();
+            QTRY_VERIFY(!okno.isVisible());
             nr = okno.get_sel_przelew().nr_id;
         }
         QCOMPARE(usluga.zadania.size(), 1);
         const TPrzelew p = m.dw->get_przelew_for_id(nr);
         QCOMPARE(p.wl_stan, 1);
         QCOMPARE(p.wl_request_id, QStringLiteral("d2v1z-8e7bk1f"));
+        QCOMPARE(p.tytulem, QStringLiteral("Faktura 7"));
 
         Tformularz_frm okno(m.ctx);
         okno.set_przelew_data(p);
