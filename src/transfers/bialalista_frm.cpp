@@ -131,7 +131,7 @@ void TfrmBialaLista::pokaz_stan()
 
 void TfrmBialaLista::wybierz_plik()
 {
-    const QString plik = FileDialogService::openFileName(this, QStringLiteral("Plik białej listy"), QDir::homePath(),
+    const QString plik = FileDialogService::openFileName(this, QStringLiteral("Plik białej listy"), {},
                                                          QStringLiteral("Plik płaski (*.7z *.json);;Wszystkie pliki (*)"));
     if (!plik.isEmpty())
         wczytaj_plik(plik);

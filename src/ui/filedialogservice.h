@@ -1,5 +1,10 @@
 // The file and folder choosers of the program. Tests preset the next answer (an empty text is a
 // cancelled dialog) so that no chooser opens.
+//
+// A chooser starts in the folder it was last left in (remembered per window and kind of chooser,
+// across runs), else in the user's documents folder: a program started from the menu has "/" as
+// its working directory. A file name the caller suggests is kept; a folder the caller names wins
+// only for folder choosers (it is the field's current value).
 #pragma once
 
 #include <QString>
@@ -21,4 +26,10 @@ public:
     static void setNextDirectory(const QString& dir);
     // Forgets presets a test did not use.
     static void reset();
+
+    // Where a chooser of `klucz` starts for the caller's `dir`; the rule above.
+    static QString startPath(const QString& klucz, const QString& dir, bool katalog);
+    // Remembers the folder of an answer for the choosers of `klucz`.
+    static void remember(const QString& klucz, const QString& answer, bool katalog);
+    static QString key(QWidget* parent, const char* kind);
 };
