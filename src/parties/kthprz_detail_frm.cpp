@@ -337,7 +337,7 @@ void Tkthprz_detail_frm::grid_styl_rachunki()
     m_rachunki->setColumnWidth(RLp, 30);
     m_rachunki->setColumnWidth(RDomyslny, 30);
     m_rachunki->setColumnWidth(RBank, 150);
-    m_rachunki->setColumnWidth(RRachunek, 300);
+    m_rachunki->setColumnWidth(RRachunek, qMax(300, szerokosc_rachunku(m_rachunki)));
     m_rachunki->horizontalHeader()->setStretchLastSection(true);
 }
 

@@ -64,7 +64,8 @@ SiatkaRachunkow::SiatkaRachunkow(const QList<std::pair<Kolumna, int>>& kolumny, 
     setColumnWidth(0, 30);
     setColumnWidth(1, 30);
     for (int i = 0; i < kolumny.size(); ++i)
-        setColumnWidth(2 + i, kolumny[i].second);
+        setColumnWidth(2 + i, kolumny[i].first == Rachunek ? qMax(kolumny[i].second, szerokosc_rachunku(this))
+                                                           : kolumny[i].second);
     horizontalHeader()->setStretchLastSection(true);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SiatkaRachunkow::biezacyZmieniony);

@@ -215,6 +215,8 @@ TPrzelewListMaster_frm::TPrzelewListMaster_frm(AppContext& ctx, QWidget* parent)
     filtry->addWidget(schemat_okres_cmb);
     filtry->addSpacing(8);
     filtry->addWidget(new QLabel(QStringLiteral("Filtruj ")));
+    // Room for a name, however crowded the row gets.
+    Edit3->setMinimumWidth(Edit3->fontMetrics().horizontalAdvance(QStringLiteral("Kowalski Jan")) + 16);
     filtry->addWidget(Edit3, 1);
     filtry->addWidget(new QLabel(QStringLiteral("Wg")));
     filtry->addWidget(filtruj_cmb);
@@ -446,6 +448,9 @@ void TPrzelewListMaster_frm::grid_styl1()
     const int szerokosci[Kol::LiczbaKolumn] = {30, 30, 30, 30, 30, 90, 250, 70, 250, 250, 150, 150, 150};
     for (int k = 0; k < Kol::LiczbaKolumn; ++k)
         m_grid->setColumnWidth(k, szerokosci[k]);
+    // The header's text whole, with room for the sort arrow.
+    m_grid->setColumnWidth(Kol::Zatwierdzenie,
+                           qMax(30, h->fontMetrics().horizontalAdvance(QStringLiteral("Zatw.")) + 24));
     m_grid->setColumnWidth(Kol::Kwota, qMax(70, m_grid->fontMetrics().horizontalAdvance(QStringLiteral("99 999 999,99")) + 12));
 }
 

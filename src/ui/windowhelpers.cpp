@@ -133,6 +133,11 @@ void siatka_listy(QTableView* grid)
     grid->setAlternatingRowColors(true);
 }
 
+int szerokosc_rachunku(const QTableView* grid)
+{
+    return grid->fontMetrics().horizontalAdvance(QStringLiteral("PL00 0000 0000 0000 0000 0000 0000")) + 16;
+}
+
 void ustaw_na_kluczu(QTableView* grid, int kolumnaKlucza, int rola, int klucz, int kolumnaKursora)
 {
     const QAbstractItemModel* m = grid->model();

@@ -33,6 +33,8 @@ QPushButton* przycisk(QBoxLayout* layout, const QString& objectName, const QStri
 // The look and behaviour every read-only list grid shares: whole rows, one at a time, no
 // editing, rows in the query's order until a column title is clicked, alternating colours.
 void siatka_listy(QTableView* grid);
+// A column wide enough for a whole account number as the grids show it (IBAN form, grouped).
+int szerokosc_rachunku(const QTableView* grid);
 // Puts the cursor of the grid on the row whose `kolumnaKlucza` holds `klucz` in `rola`, in
 // column `kolumnaKursora`; on the first row when no row has it; nowhere on an empty grid.
 void ustaw_na_kluczu(QTableView* grid, int kolumnaKlucza, int rola, int klucz, int kolumnaKursora);
