@@ -13,6 +13,7 @@
 #include "domain/texthelpers.h"
 #include "export/eksport.h"
 #include "legacy/konwersja.h"
+#include "printing/canvas.h"
 #include "printing/raporty.h"
 #include "printing/ustprzelew.h"
 #include "store/connection.h"
@@ -27,8 +28,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -44,7 +48,8 @@ namespace {
 constexpr int Ok = 0;
 constexpr int Blad = 1;        // the database, a file, a profile or a report failed
 constexpr int ZleWywolanie = 2; // wrong command line, or a command not available
-constexpr int BrakDanych = 3;   // no transfer or contractor matched
+constexpr int BrakDanych = 3;   // no transfer or contractor matched, or none could go to the file
+constexpr int CzescPominieta = 4; // export: the file written without some of the transfers
 
 void blad(const QString& tekst)
 {
@@ -75,11 +80,16 @@ Polecenia:
              przelewy: --od DATA [--do DATA] albo --nr NR[,NR...],
              data przelewów: --data DATA (domyślnie dzisiejsza) albo --data-wystawienia,
              --wyjscie PLIK zamiast pliku z profilu.
-           Na standardowym wyjściu nazwy zapisanych plików.
+           Na standardowym wyjściu nazwy zapisanych plików. Przelew, którego plik nie
+           przyjmie, jest pomijany (podzielona płatność w formacie banku bez niej, w walucie
+           innej niż PLN albo bez kwoty VAT), z powodem na standardowym wyjściu błędów: plik
+           zapisuje się bez niego (kod wyjścia 4), a gdy pominięto wszystkie - nie zapisuje
+           się żaden plik (kod wyjścia 3).
   print    zapisuje wydruk okna wydruku do pliku PDF:
              --rodzaj N (rodzaj wydruku 1-9, domyślnie 1, a 9 z --kontrahent;
                2 i 7 - formularz ZUS do 2017, 3 i 8 - formularz podatkowy: tylko
-               przelewy tego rodzaju),
+               przelewy tego rodzaju; 1, 2 i 3 drukują po jednym przelewie - kilka
+               przelewów trafia do pliku jeden po drugim, każdy od nowej strony),
              --raport NAZWA albo numer pozycji na liście (od 1, domyślnie 1),
              przelewy: --od/--do albo --nr; kontrahenci: --kontrahent ID[,ID...],
              --wyjscie PLIK.pdf (wymagane).
@@ -121,7 +131,7 @@ Przelewy z zakresu dat to przelewy (bez cyklicznych) z datą od --od do --do wł
 w kolejności dat. Daty w postaci RRRR-MM-DD.
 
 Kody wyjścia (poza whitelist-check): 0 - wykonano, 1 - błąd, 2 - złe wywołanie,
-3 - brak danych do wykonania.
+3 - brak danych do wykonania, 4 - plik zapisany, ale pominięto część przelewów (export).
 )";
 
 struct Wywolanie {
@@ -352,12 +362,32 @@ int polecenie_export(Baza& baza, const QCommandLineParser& parser)
     const WynikEksportu w = wykonaj_eksport(*lista, *prof, wybor, baza.folder, parser.value(QStringLiteral("wyjscie")));
     for (const QString& k : w.komunikaty)
         blad(k);
+    // A scheduled job must notice transfers that did not go to the bank: their numbers, the
+    // reasons being among the messages above.
+    QString pominiete;
+    if (!w.pominiete.isEmpty()) {
+        QStringList nr;
+        for (const PominietyPrzelew& p : w.pominiete)
+            nr << QString::number(p.nr_id);
+        pominiete = QStringLiteral("Pominięte przelewy: nr %1 (%2 z %3).")
+                        .arg(nr.join(QStringLiteral(", ")))
+                        .arg(w.pominiete.size())
+                        .arg(lista->size());
+    }
+    if (w.nicDoZapisania) {
+        blad(w.blad + (pominiete.isEmpty() ? QString() : u'\n' + pominiete));
+        return BrakDanych;
+    }
     if (!w.ok) {
         blad(w.blad);
         return Blad;
     }
     for (const QString& p : w.pliki)
         wypisz(QDir::toNativeSeparators(p) + u'\n');
+    if (!pominiete.isEmpty()) {
+        blad(pominiete + QStringLiteral(" Plik zapisano bez nich."));
+        return CzescPominieta;
+    }
     return Ok;
 }
 
@@ -370,6 +400,43 @@ TPrzelew do_wydruku(TPrzelew p, const ProgramFolder& folder)
                                                    : QStringLiteral("drukuj_date_bankowy");
     p.drukuj_date = czytaj_ini(folder, QStringLiteral("przel.ini"), QStringLiteral("lokalne"), klucz, QStringLiteral("0")) == u"1";
     return p;
+}
+
+// Kinds 1-3 print the first transfer they are given, so each transfer of a range or of a list
+// of numbers is printed on its own, one after another into one file, a new page each, as the
+// list kinds print theirs.
+bool drukuj_kazdy_do_pdf(const QString& plikPdf, int rodzaj, int pozycja, const QList<TPrzelew>& przelewy,
+                         const TUstPrzelew& ust, const ProgramFolder& folder, QString* powod)
+{
+    QList<DaneWydruku> wydruki;
+    for (const TPrzelew& p : przelewy) {
+        DaneWydruku d;
+        d.przelewy = {p};
+        // All of them before the file exists: a failed one leaves no file (nor clobbers one).
+        if (!sprawdz_raport(rodzaj, pozycja, d, ust, folder, powod))
+            return false;
+        wydruki << d;
+    }
+    bool ok = false;
+    {
+        QPdfWriter pdf(plikPdf);
+        pdf.setCreator(QStringLiteral("Blankor"));
+        pdf.setTitle(lista_raportow(rodzaj).value(pozycja).trimmed());
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageOrientation(orientacja_raportu(rodzaj, pozycja));
+        PainterCanvas canvas(&pdf);
+        ok = canvas.isActive();
+        if (!ok)
+            *powod = QStringLiteral("Nie można zapisać pliku %1").arg(plikPdf);
+        for (qsizetype i = 0; ok && i < wydruki.size(); ++i) {
+            if (i > 0)
+                canvas.newPage();
+            ok = drukuj_raport(canvas, rodzaj, pozycja, wydruki.at(i), ust, folder, powod);
+        }
+    }
+    if (!ok)
+        QFile::remove(plikPdf);
+    return ok;
 }
 
 int polecenie_print(Baza& baza, const QCommandLineParser& parser)
@@ -465,7 +532,11 @@ int polecenie_print(Baza& baza, const QCommandLineParser& parser)
                                            formatuj_rachunek(dane.przelewy.first().my_konto, 0));
         }
     }
-    if (!drukuj_raport_do_pdf(plik, rodzaj, pozycja, dane, get_ust_przelew(baza.folder), baza.folder, &powod)) {
+    const TUstPrzelew ust = get_ust_przelew(baza.folder);
+    const bool jedenNaRaport = rodzaj == RapPrzelew || rodzaj == RapPrzelewZus || rodzaj == RapPrzelewUs;
+    if (!(jedenNaRaport && dane.przelewy.size() > 1
+              ? drukuj_kazdy_do_pdf(plik, rodzaj, pozycja, dane.przelewy, ust, baza.folder, &powod)
+              : drukuj_raport_do_pdf(plik, rodzaj, pozycja, dane, ust, baza.folder, &powod))) {
         blad(powod);
         return Blad;
     }

@@ -61,12 +61,12 @@ QString blad_mpp(const TPrzelew& p)
 {
     if (!p.mpp)
         return {};
-    // Split payment exists for payments in złoty only (an old record keeps no currency).
-    if (const QString w = p.waluta.trimmed(); !w.isEmpty() && w.compare(QLatin1String("PLN"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("Podzielona płatność dotyczy tylko przelewów w złotych (PLN), a wybrano walutę %1.").arg(w);
+    if (!mpp_w_zlotych(p))
+        return QStringLiteral("Podzielona płatność dotyczy tylko przelewów w złotych (PLN), a wybrano walutę %1.")
+            .arg(p.waluta.trimmed());
     if (p.mpp_kwota_vat < Money())
         return QStringLiteral("Kwota VAT nie może być ujemna.");
-    if (p.mpp_kwota_vat == Money())
+    if (!mpp_z_kwota_vat(p))
         return QStringLiteral("Podaj kwotę VAT - w podzielonej płatności musi być większa od zera.");
     if (p.mpp_kwota_vat > p.kwota_money)
         return QStringLiteral("Kwota VAT (%1) nie może być większa od kwoty przelewu (%2).")
@@ -76,6 +76,17 @@ QString blad_mpp(const TPrzelew& p)
     if (p.mpp_nr_faktury.trimmed().isEmpty())
         return QStringLiteral("Podaj numer faktury.");
     return {};
+}
+
+bool mpp_w_zlotych(const TPrzelew& p)
+{
+    const QString w = p.waluta.trimmed();
+    return w.isEmpty() || w.compare(QLatin1String("PLN"), Qt::CaseInsensitive) == 0;
+}
+
+bool mpp_z_kwota_vat(const TPrzelew& p)
+{
+    return p.mpp_kwota_vat.grosze() > 0;
 }
 
 QString tresc_kodu_qr(const TPrzelew& p)

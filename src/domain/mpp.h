@@ -16,8 +16,14 @@ QString tytul_mpp(const TPrzelew& p);
 QStringList kawalki_tytulu(const QString& tekst, int ile = 4, int szerokosc = 35);
 
 // What stops a transfer's split-payment fields from being saved, in Polish; empty when nothing
-// does (always for a transfer without MPP).
+// does (always for a transfer without MPP). The first two rules below come first.
 QString blad_mpp(const TPrzelew& p);
+
+// Split payment exists for payments in złoty only; a transfer without a currency (an old record)
+// counts as one in złoty.
+bool mpp_w_zlotych(const TPrzelew& p);
+// A split payment needs a VAT amount above 0,00, to the grosz as the title writes it.
+bool mpp_z_kwota_vat(const TPrzelew& p);
 
 // Why a NIP (blanks and dashes ignored) is not valid, in Polish; empty when it is.
 QString blad_nip(const QString& nip);

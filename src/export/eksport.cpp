@@ -4,6 +4,7 @@
 #include "domain/bladpliku.h"
 #include "domain/exportfile.h"
 #include "domain/inifile.h"
+#include "domain/mpp.h"
 #include "domain/nrb.h"
 #include "domain/programfolder.h"
 #include "export/koderpliku.h"
@@ -65,9 +66,26 @@ namespace {
 
 using elixir::pola::rowne;
 
-// The run's own warnings, after "Przelew dla: <recipient> na kwotę: <amount>".
+// The run's own warnings, after "Przelew dla: <recipient> na kwotę: <amount>". Every message
+// about a transfer left out ends in Pominiety (pogrupuj_komunikaty goes by it).
+const QString Pominiety = QStringLiteral("; pominięty");
 const QString PominietaMpp =
-    QStringLiteral(" - podzielona płatność (MPP), ten format banku jej nie obsługuje; pominięty");
+    QStringLiteral(" - podzielona płatność (MPP), ten format banku jej nie obsługuje") + Pominiety;
+
+// Why the run leaves a transfer out, as the ending of its message; empty when it is written. A
+// split payment that cannot be one is told so whatever the layout.
+QString powod_pominiecia(const TPrzelew& p, bool formatBezMpp)
+{
+    if (!elixir::przelew_mpp(p))
+        return {};
+    if (!mpp_w_zlotych(p))
+        return QStringLiteral(" - podzielona płatność (MPP) tylko w złotych (PLN), a przelew jest w walucie ")
+            + p.waluta.trimmed() + Pominiety;
+    if (!mpp_z_kwota_vat(p))
+        return QStringLiteral(" - podzielona płatność (MPP) z kwotą VAT ") + p.mpp_kwota_vat.toString(2, u',')
+            + QStringLiteral(", a musi być większa od zera") + Pominiety;
+    return formatBezMpp ? PominietaMpp : QString();
+}
 
 QString bledny_rachunek(const QString& czyj, const SprawdzenieRachunku& s)
 {
@@ -251,7 +269,7 @@ public:
     void dopisz_linie(const TPrzelew& p, QString& linia)
     {
         // A split payment is never sent as an ordinary transfer.
-        if (!m_mpp && elixir::przelew_mpp(p))
+        if (elixir::przelew_mpp(p) && (!m_mpp || elixir::mpp_odrzucona(p)))
             return;
         m_writer->wskaz_przelew(p);
         if (!m_ustawDate)
@@ -365,6 +383,36 @@ QString jak_nazwa_cd(const ProgramFolder& folder)
 
 } // namespace
 
+QList<GrupaKomunikatow> pogrupuj_komunikaty(const QStringList& komunikaty)
+{
+    const auto rodzaj = [](const QString& ostatnia) {
+        if (ostatnia.endsWith(PominietaMpp))
+            return RodzajKomunikatu::PominietaMppFormat;
+        if (ostatnia.endsWith(Pominiety))
+            return RodzajKomunikatu::Pominiety;
+        if (ostatnia.endsWith(elixir::BledneKontoNadawcy) || ostatnia.endsWith(elixir::BledneKontoWystawiajacego)
+            || ostatnia.endsWith(elixir::BledneKontoOdbiorcy))
+            return RodzajKomunikatu::PustePole;
+        return RodzajKomunikatu::Uwaga;
+    };
+    // Every message starts so; a line that does not is the rest of a writer's message broken
+    // at a line break of a name, and its end tells the kind.
+    const QString poczatek = QStringLiteral("Przelew dla: ");
+    QList<GrupaKomunikatow> grupy{{RodzajKomunikatu::PustePole, {}},
+                                  {RodzajKomunikatu::PominietaMppFormat, {}},
+                                  {RodzajKomunikatu::Pominiety, {}},
+                                  {RodzajKomunikatu::Uwaga, {}}};
+    for (qsizetype i = 0; i < komunikaty.size();) {
+        qsizetype koniec = i + 1;
+        while (koniec < komunikaty.size() && !komunikaty.at(koniec).startsWith(poczatek))
+            ++koniec;
+        grupy[int(rodzaj(komunikaty.at(koniec - 1)))].linie << komunikaty.mid(i, koniec - i);
+        i = koniec;
+    }
+    grupy.removeIf([](const GrupaKomunikatow& g) { return g.linie.isEmpty(); });
+    return grupy;
+}
+
 QStringList linie_eksportu(const QList<TPrzelew>& przelewy, const TProfilExp& profil, const WyborDaty& wybor,
                            const QString& jaknazwacd, QStringList* komunikaty)
 {
@@ -407,22 +455,35 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
         return wynik;
     }
 
+    if (przelewy.isEmpty()) {
+        wynik.nicDoZapisania = true;
+        wynik.blad = QStringLiteral("Brak przelewów do eksportu");
+        return wynik;
+    }
+
     BiegEksportu bieg(profil, wybor, jak_nazwa_cd(folder));
 
-    // A layout without the split payment's form: those transfers stay out of the files (and
-    // out of the count per file), each named in the messages. With a limit per file they are
-    // left out beforehand, for the count; else on the way, like the rest read once.
+    // Split payments a layout has no form for, and those that cannot be split payments at all,
+    // stay out of the files (and out of the count per file), each named in the messages. With
+    // a limit per file they are left out beforehand, for the count; else on the way, like the
+    // rest read once.
     const bool pomijacMpp = !elixir::obsluguje_mpp(format);
     const int maks = maks_w_pliku(profil);
     const Money prog = czytaj_ustawienia_bialej_listy(folder).prog;
     QStringList pominiete;
     QStringList pozaLista;
+    const auto pomin = [&](const TPrzelew& p) {
+        const QString powod = powod_pominiecia(p, pomijacMpp);
+        if (powod.isEmpty())
+            return false;
+        pominiete << bieg.komunikat(p, powod);
+        wynik.pominiete << PominietyPrzelew{p.nr_id, pominiete.last()};
+        return true;
+    };
     std::vector<const TPrzelew*> lista;
     lista.reserve(std::size_t(przelewy.size()));
     for (const TPrzelew& p : przelewy) {
-        if (pomijacMpp && maks > 0 && elixir::przelew_mpp(p))
-            pominiete << bieg.komunikat(p, PominietaMpp);
-        else
+        if (maks == 0 || !p.mpp || !pomin(p))
             lista.push_back(&p);
     }
 
@@ -488,10 +549,9 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
             if (i % Grupa == 0)
                 zapowiedz(i + Grupa);
             const TPrzelew& p = *lp[i];
-            if (pomijacMpp && elixir::przelew_mpp(p)) {
-                pominiete << bieg.komunikat(p, PominietaMpp);
+            if (maks == 0 && p.mpp && pomin(p))
                 continue;
-            }
+            ++wynik.zapisane;
             // Split payments are exempt from the white list.
             if (poza_biala_lista(p, prog))
                 pozaLista << komunikat_poza_lista(bieg, p);
@@ -505,6 +565,15 @@ WynikEksportu wykonaj_eksport(const QList<TPrzelew>& przelewy, const TProfilExp&
     }
     // The account checks first, then the white list, what was left out, the writers' own messages.
     wynik.komunikaty << pozaLista << pominiete << bieg.komunikaty();
+    // Every transfer left out: a file of no transfers (or only the header) would pass for an
+    // export, so none is written and the earlier one stays.
+    if (wynik.zapisane == 0) {
+        for (auto& f : pliki)
+            f->cancelWriting();
+        wynik.nicDoZapisania = true;
+        wynik.blad = QStringLiteral("Nie zapisano pliku: wszystkie przelewy pominięto");
+        return wynik;
+    }
     if (!wynik.blad.isEmpty())
         return wynik;
     for (std::size_t c = 0; c < pliki.size(); ++c) {

@@ -51,6 +51,11 @@ bool elixir::przelew_mpp(const TPrzelew& p)
     return p.mpp != 0 && p.rodzaj_przelewu == 0;
 }
 
+bool elixir::mpp_odrzucona(const TPrzelew& p)
+{
+    return przelew_mpp(p) && (!mpp_w_zlotych(p) || !mpp_z_kwota_vat(p));
+}
+
 // ---- TAbsExport ----
 
 TAbsExport::TAbsExport(const TPrzelew& przelew)
@@ -337,7 +342,7 @@ void TElixirClass::dopisz_linie(QString& linia)
 {
     const TPrzelew& p = przelew();
     const int rodzaj = elixir::rodzaj_linii(p.rodzaj_przelewu);
-    if (rodzaj < 0)
+    if (rodzaj < 0 || elixir::mpp_odrzucona(p))
         return;
 
     const Pioro::Ogranicznik q{cudzysloW};

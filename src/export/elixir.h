@@ -200,4 +200,7 @@ int rodzaj_linii(int rodzaj_przelewu);
 // Whether a transfer goes as a split payment: a bank transfer (kind 0) with mpp set. The
 // Elixir-0 line then has the classification 53 and the MPP title.
 bool przelew_mpp(const TPrzelew& p);
+// A split payment that cannot be one: not in złoty, or without a VAT amount (mpp.h). No line
+// is written for it, neither as a split payment nor as an ordinary transfer.
+bool mpp_odrzucona(const TPrzelew& p);
 } // namespace elixir

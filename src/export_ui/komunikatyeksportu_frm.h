@@ -1,5 +1,6 @@
-// The writers' messages about wrong accounts after an export, in a text the user can select
-// and copy (the file has been written with those fields empty).
+// The export run's messages after an export, each kind under its own heading (accounts whose
+// fields the file has empty, transfers left out and why, warnings about the written ones), in
+// texts the user can select and copy.
 #pragma once
 
 #include <QDialog>
@@ -8,5 +9,6 @@
 class TfrmKomunikatyEksportu : public QDialog {
     Q_OBJECT
 public:
+    // `komunikaty`: WynikEksportu::komunikaty, or what the caller kept of them.
     TfrmKomunikatyEksportu(const QStringList& komunikaty, QWidget* parent = nullptr);
 };

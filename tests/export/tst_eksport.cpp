@@ -1,7 +1,8 @@
 // The export run: file names of both name modes, the date choice overriding the profile, the
 // BZ WBK header, the four encodings through to the bytes on disk, files split by the profile's
-// limit, a failed write that leaves every earlier file as it was, the account number warnings
-// and split payments in a layout without their form.
+// limit, a failed write that leaves every earlier file as it was, the account number warnings,
+// transfers left out (split payments in a layout without their form, or not in złoty or
+// without VAT) with no file when nothing is left, and the messages grouped by kind.
 #include "testsupport.h"
 
 #include "domain/inifile.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -169,6 +171,9 @@ private slots:
     void bledneRachunki();
     void podzielonaPlatnosc_data();
     void podzielonaPlatnosc();
+    void pominietePrzelewy_data();
+    void pominietePrzelewy();
+    void grupyKomunikatow();
     void bialaLista_data();
     void bialaLista();
     void plikiWzorcowe_data();
@@ -595,6 +600,141 @@ void TestEksport::podzielonaPlatnosc()
     }
 }
 
+void TestEksport::pominietePrzelewy_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("maks");
+    // One letter a transfer: z ordinary, m split payment, b the same without a currency (an old
+    // record), p in "pln", e in EUR, v with VAT 0,00.
+    QTest::addColumn<QString>("przelewy");
+    // Per transfer: - written, f left out for the layout, w for the currency, v for the VAT.
+    QTest::addColumn<QString>("pominiete");
+    QTest::newRow("all written") << 3 << "0" << "zmbp" << "----";
+    QTest::newRow("split payment in BZ WBK") << 2 << "0" << "zmz" << "-f-";
+    QTest::newRow("EUR and VAT 0,00 in mBank") << 3 << "0" << "zevz" << "-wv-";
+    QTest::newRow("EUR and VAT 0,00 in Bank Śląski, in parts") << 1 << "2" << "zevzz" << "-wv--";
+    QTest::newRow("EUR in BZ WBK: the currency is the reason") << 2 << "0" << "ez" << "w-";
+    QTest::newRow("nothing left: split payments in BZ WBK") << 2 << "0" << "mm" << "ff";
+    QTest::newRow("nothing left, in parts") << 2 << "1" << "mev" << "fwv";
+    QTest::newRow("nothing given") << 0 << "0" << "" << "";
+}
+
+// Left out of the files, each named with its reason; with nothing left no file is written and
+// the earlier one stays.
+void TestEksport::pominietePrzelewy()
+{
+    QFETCH(int, format);
+    QFETCH(QString, maks);
+    QFETCH(QString, przelewy);
+    QFETCH(QString, pominiete);
+    TestProgramFolder dir;
+    QList<TPrzelew> lista;
+    for (qsizetype i = 0; i < przelewy.size(); ++i) {
+        TPrzelew p = przelew(QStringLiteral("Odbiorca%1").arg(i), QDate(2017, 1, 5));
+        p.nr_id = int(i) + 1;
+        const QChar k = przelewy.at(i);
+        p.waluta = k == u'e' ? QStringLiteral("EUR") : k == u'p' ? QStringLiteral("pln") : k == u'b' ? QString() : QStringLiteral("PLN");
+        if (k != u'z') {
+            p.mpp = 1;
+            p.mpp_kwota_vat = k == u'v' ? Money() : Money::fromUnits(18);
+            p.mpp_nip = QStringLiteral("1234563218");
+            p.mpp_nr_faktury = QStringLiteral("FV %1").arg(i);
+        }
+        lista << p;
+    }
+    TProfilExp prof = profil(dir.path("tmp/"), format, 1);
+    prof.prof_maks_w_pliku = maks;
+    zapisz(dir.path("tmp/przelewy.txt"), "stary plik\r\n");
+    const WynikEksportu w = wykonaj_eksport(lista, prof, WyborDaty{}, ProgramFolder(dir.root()));
+
+    QList<int> nrPominietych;
+    QStringList zapisane;
+    for (qsizetype i = 0; i < pominiete.size(); ++i) {
+        if (pominiete.at(i) == u'-')
+            zapisane << lista.at(i).dost_nazwa;
+        else
+            nrPominietych << lista.at(i).nr_id;
+    }
+    QList<int> nr;
+    for (const PominietyPrzelew& p : w.pominiete) {
+        nr << p.nr_id;
+        QVERIFY(w.komunikaty.contains(p.komunikat));
+        const QChar powod = pominiete.at(p.nr_id - 1);
+        QVERIFY2(powod == u'f' ? p.komunikat.endsWith(QStringLiteral("ten format banku jej nie obsługuje; pominięty"))
+                 : powod == u'w' ? p.komunikat.contains(QStringLiteral(" EUR"))
+                                 : p.komunikat.contains(QStringLiteral("VAT 0,00")),
+                 qPrintable(p.komunikat));
+    }
+    QCOMPARE(nr, nrPominietych);
+    QCOMPARE(w.zapisane, zapisane.size());
+    QCOMPARE(w.nicDoZapisania, zapisane.isEmpty());
+    if (zapisane.isEmpty()) {
+        QVERIFY(!w.ok);
+        QVERIFY(!w.blad.isEmpty());
+        QVERIFY(w.pliki.isEmpty());
+        QCOMPARE(czytaj(dir.path("tmp/przelewy.txt")), QByteArray("stary plik\r\n"));
+        QCOMPARE(QDir(dir.path("tmp")).entryList(QDir::Files | QDir::Hidden), QStringList{"przelewy.txt"});
+        return;
+    }
+    QVERIFY2(w.ok, qPrintable(w.blad));
+    QStringList wPlikach;
+    for (const QString& plik : w.pliki) {
+        QList<QByteArray> l = linie(czytaj(plik));
+        if (!elixir::naglowek_pliku(format).isEmpty())
+            l.removeFirst();
+        for (const QByteArray& x : l)
+            wPlikach << QString::fromUtf8(x);
+    }
+    QCOMPARE(wPlikach.size(), zapisane.size());
+    for (qsizetype i = 0; i < zapisane.size(); ++i)
+        QVERIFY2(wPlikach.at(i).contains(zapisane.at(i) + u'|'), qPrintable(wPlikach.at(i)));
+}
+
+// The window's headings go by these groups: each message under the kind the run made it of,
+// a writer's message broken at a name's line break kept whole.
+void TestEksport::grupyKomunikatow()
+{
+    TestProgramFolder dir;
+    const ProgramFolder folder(dir.root());
+    TPrzelew zlyNumer = przelew(QStringLiteral("Firma\r\nz podziałem"), QDate(2017, 1, 5));
+    zlyNumer.dost_konto = QStringLiteral("123");
+    TPrzelew mpp = przelew(QStringLiteral("MPP"), QDate(2017, 1, 5));
+    mpp.mpp = 1;
+    mpp.mpp_kwota_vat = Money::fromUnits(18);
+    mpp.mpp_nip = QStringLiteral("1234563218");
+    mpp.mpp_nr_faktury = QStringLiteral("FV 1");
+    TPrzelew euro = mpp;
+    euro.dost_nazwa = QStringLiteral("MPP w euro");
+    euro.waluta = QStringLiteral("EUR");
+    TPrzelew pozaLista = przelew(QStringLiteral("Poza listą"), QDate(2017, 1, 5), 2000000);
+    pozaLista.wl_stan = 2;
+    pozaLista.wl_opis = QStringLiteral("nie ma na liście");
+    const WynikEksportu w = wykonaj_eksport({zlyNumer, mpp, euro, pozaLista}, profil(dir.path("tmp/"), 2), WyborDaty{}, folder);
+    QVERIFY(w.ok);
+    QCOMPARE(w.pominiete.size(), 2);
+    // The run's order: the warnings, what was left out, the writers' messages.
+    const qsizetype uwagi = w.komunikaty.indexOf(w.pominiete.first().komunikat);
+    QCOMPARE(uwagi, 2);
+    const QStringList puste = w.komunikaty.mid(uwagi + 2);
+    QVERIFY(std::any_of(puste.cbegin(), puste.cend(), [](const QString& l) { return !l.startsWith(QStringLiteral("Przelew dla: ")); }));
+
+    const QList<GrupaKomunikatow> g = pogrupuj_komunikaty(w.komunikaty);
+    QCOMPARE(g.size(), 4);
+    QCOMPARE(g.at(0).rodzaj, RodzajKomunikatu::PustePole);
+    QCOMPARE(g.at(0).linie, puste);
+    QCOMPARE(g.at(1).rodzaj, RodzajKomunikatu::PominietaMppFormat);
+    QCOMPARE(g.at(1).linie, QStringList{w.pominiete.at(0).komunikat});
+    QCOMPARE(g.at(2).rodzaj, RodzajKomunikatu::Pominiety);
+    QCOMPARE(g.at(2).linie, QStringList{w.pominiete.at(1).komunikat});
+    QCOMPARE(g.at(3).rodzaj, RodzajKomunikatu::Uwaga);
+    QCOMPARE(g.at(3).linie, w.komunikaty.mid(0, uwagi));
+
+    // Only the kinds that have lines, whatever the caller left of them.
+    const QList<GrupaKomunikatow> tylkoPominiete = pogrupuj_komunikaty({w.pominiete.at(0).komunikat});
+    QCOMPARE(tylkoPominiete.size(), 1);
+    QCOMPARE(tylkoPominiete.first().rodzaj, RodzajKomunikatu::PominietaMppFormat);
+    QVERIFY(pogrupuj_komunikaty({}).isEmpty());
+}
 
 void TestEksport::bialaLista_data()
 {

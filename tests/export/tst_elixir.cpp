@@ -381,7 +381,7 @@ void TestElixir::podzielonaPlatnosc_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<Zmiana>("zmiana");
     QTest::addColumn<QString>("tytul"); // the title field, without delimiters
-    QTest::addColumn<QString>("klasyfikacja");
+    QTest::addColumn<QString>("klasyfikacja"); // empty: no line at all
     const Zmiana nic = [](TPrzelew&) {};
     const QString pierwszy = QStringLiteral("/VAT/230,00/IDC/1234563218/INV/FV 1");
 
@@ -405,6 +405,17 @@ void TestElixir::podzielonaPlatnosc_data()
     QTest::newRow("tax with the flag: ordinary")
         << 0 << Zmiana([](TPrzelew& p) { p = przelew(2); p.mpp = 1; })
         << QStringLiteral("/TI/N1234563218/OKR/17M02/SFP/VAT7/TXT/VAT za luty") << "71";
+    // Split payment is for złoty only and needs VAT: such a transfer goes neither as one nor as
+    // an ordinary transfer (the run says why it left it out).
+    QTest::newRow("mBank: in EUR, no line") << 3 << Zmiana([](TPrzelew& p) { p.waluta = QStringLiteral("EUR"); })
+                                            << QString() << QString();
+    QTest::newRow("Bank Śląski: VAT 0,00, no line") << 1 << Zmiana([](TPrzelew& p) { p.mpp_kwota_vat = Money(); })
+                                                    << QString() << QString();
+    QTest::newRow("PKO BP: VAT rounding to 0,00, no line")
+        << 0 << Zmiana([](TPrzelew& p) { p.mpp_kwota_vat = Money::fromRaw(49); }) << QString() << QString();
+    QTest::newRow("mBank: in pln, any case")
+        << 3 << Zmiana([](TPrzelew& p) { p.waluta = QStringLiteral(" pln "); })
+        << pierwszy + QStringLiteral("|/2017/TXT/Faktura 1/2017 za styczeń||") << "53";
 }
 
 void TestElixir::podzielonaPlatnosc()
@@ -420,11 +431,15 @@ void TestElixir::podzielonaPlatnosc()
     p.mpp_nr_faktury = QStringLiteral(" FV 1/2017 ");
     zmiana(p);
     const Linia l = linia(format, p, profil(format));
+    QVERIFY(l.komunikaty.isEmpty());
+    if (klasyfikacja.isEmpty()) {
+        QCOMPARE(l.tekst, QString());
+        return;
+    }
     // The title field and everything after it: three empty fields, the classification, one more.
     const QString q = format == 0 ? QString() : QStringLiteral("\"");
     const QString ogon = u',' + q + tytul + q + u',' + q + q + u',' + q + q + u',' + q + klasyfikacja + q + u',' + q + q;
     QVERIFY2(l.tekst.endsWith(ogon), qPrintable(l.tekst));
-    QVERIFY(l.komunikaty.isEmpty());
 }
 
 BLANKOR_TEST_MAIN(TestElixir)

@@ -1,6 +1,8 @@
 // blankor-cli end to end on a test program folder: export writes the bytes the window's run
-// writes, list prints the transfers of a date range, failures exit non-zero with a message
-// (print settings no page can hold, a full disk named as such).
+// writes, and tells by its exit code when it left transfers out or had nothing to write; list
+// prints the transfers of a date range; print puts each transfer of a range on its own pages;
+// failures exit non-zero with a message (print settings no page can hold, a full disk named as
+// such).
 #include "testsupport.h"
 
 #include "blankorcli.h"
@@ -42,7 +44,23 @@ TPrzelew przelew(QDate data, const QString& odbiorca, qint64 grosze)
     return p;
 }
 
+// The content stream of each page of a PDF the program wrote, in page order, as written: the
+// same drawing gives the same bytes.
+QList<QByteArray> strony_pdf(const QByteArray& pdf)
+{
+    QList<QByteArray> strony;
+    for (qsizetype i = pdf.indexOf("/Type /Page\n"); i >= 0; i = pdf.indexOf("/Type /Page\n", i + 1)) {
+        const qsizetype c = pdf.indexOf("/Contents ", i) + 10;
+        const QByteArray obiekt = '\n' + pdf.mid(c, pdf.indexOf(' ', c) - c) + " 0 obj\n";
+        const qsizetype od = pdf.indexOf("stream\n", pdf.indexOf(obiekt)) + 7;
+        strony << pdf.mid(od, pdf.indexOf("endstream", od) - od);
+    }
+    return strony;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<int>)
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -56,6 +74,10 @@ private slots:
     void wydrukPdf();
     void wydrukZusUs_data();
     void wydrukZusUs();
+    void wydrukKazdegoPrzelewu_data();
+    void wydrukKazdegoPrzelewu();
+    void eksportPominiete_data();
+    void eksportPominiete();
     void wydrukZlychUstawien_data();
     void wydrukZlychUstawien();
     void eksportNaPelnyDysk();
@@ -89,6 +111,11 @@ void TestCli::initTestCase()
     prof.prof_rodzaj_kodowania = 0;
     prof.prof_maks_w_pliku = QStringLiteral("0");
     QVERIFY(m->dw->save_profil_data(prof));
+    TProfilExp bzwbk = prof;
+    bzwbk.prof_id = 0;
+    bzwbk.prof_nazwa = QStringLiteral("BZ WBK");
+    bzwbk.prof_rodzaj_formatu = 2;
+    QVERIFY(m->dw->save_profil_data(bzwbk));
 }
 
 void TestCli::exportJakOkno()
@@ -245,6 +272,125 @@ void TestCli::wydrukZusUs()
     const QByteArray bytes = czytaj(pdf);
     QVERIFY(bytes.startsWith("%PDF"));
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), qsizetype(strony));
+}
+
+void TestCli::wydrukKazdegoPrzelewu_data()
+{
+    QTest::addColumn<QString>("rodzaj");
+    QTest::addColumn<QStringList>("wybor");
+    QTest::addColumn<QList<int>>("strony"); // the transfers of the pages, in order
+    // July 2019: three bank transfers, then two tax transfers.
+    QTest::newRow("1 over a range: each, in date order")
+        << "1" << QStringList{"--od", "2019-07-01", "--do", "2019-07-03"} << QList<int>{0, 1, 2};
+    QTest::newRow("1 by numbers: each, in the order given") << "1" << QStringList{"--nr", "2,0"} << QList<int>{2, 0};
+    QTest::newRow("3 over a range: each tax transfer")
+        << "3" << QStringList{"--od", "2019-07-01", "--do", "2019-07-05"} << QList<int>{3, 4};
+    QTest::newRow("1 by one number") << "1" << QStringList{"--nr", "1"} << QList<int>{1};
+}
+
+// The reports of one transfer never print just the first of several: each one follows, on its
+// own page, in the order of the transfers.
+void TestCli::wydrukKazdegoPrzelewu()
+{
+    QFETCH(QString, rodzaj);
+    QFETCH(QStringList, wybor);
+    QFETCH(QList<int>, strony);
+    zapisz_brakujace_ustawienia_wydruku(m->folder);
+    QList<int> nr;
+    for (int i = 0; i < 5; ++i) {
+        TPrzelew p = przelew(QDate(2019, 7, 1 + i), QStringLiteral("Odbiorca %1").arg(i), 1000 + 111 * i);
+        p.rodzaj_przelewu = i < 3 ? 0 : 2;
+        QVERIFY(m->dw->save_przelew_data(p));
+        nr << p.nr_id;
+    }
+    if (wybor.first() == u"--nr") {
+        QStringList numery;
+        for (const QString& i : wybor.last().split(u','))
+            numery << QString::number(nr.at(i.toInt()));
+        wybor.last() = numery.join(u',');
+    }
+    const QString pdf = m->tpf.path("tmp/kazdy.pdf");
+    const QString pierwszy = m->tpf.path("tmp/pierwszy.pdf");
+    const Wynik w = cli(QStringList{"print", "--katalog", katalog, "--rodzaj", rodzaj, "--wyjscie", pdf} + wybor);
+    const Wynik sam = cli({"print", "--katalog", katalog, "--rodzaj", rodzaj, "--nr", QString::number(nr.at(strony.first())),
+                           "--wyjscie", pierwszy});
+    for (int id : nr)
+        QVERIFY(m->dw->del_przelew_data(id));
+    QVERIFY2(w.kod == 0, qPrintable(w.bledy));
+    QVERIFY2(sam.kod == 0, qPrintable(sam.bledy));
+    const QList<QByteArray> s = strony_pdf(czytaj(pdf));
+    QCOMPARE(s.size(), strony.size());
+    // The first page is the first transfer's print; every page differs from the others.
+    QCOMPARE(s.first(), strony_pdf(czytaj(pierwszy)).value(0));
+    for (qsizetype i = 0; i < s.size(); ++i)
+        for (qsizetype j = i + 1; j < s.size(); ++j)
+            QVERIFY2(s.at(i) != s.at(j), qPrintable(QStringLiteral("pages %1 and %2").arg(i + 1).arg(j + 1)));
+}
+
+void TestCli::eksportPominiete_data()
+{
+    QTest::addColumn<QString>("profil");
+    // One letter a transfer of the day: z ordinary, m split payment, e one in EUR, v one with
+    // VAT 0,00.
+    QTest::addColumn<QString>("przelewy");
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<QString>("pominiete"); // per transfer: x left out
+    QTest::newRow("all written") << "Bank Śląski" << "zm" << 0 << "--";
+    QTest::newRow("some left out: no split payment in BZ WBK") << "BZ WBK" << "zmmm" << 4 << "-xxx";
+    QTest::newRow("nothing to write: only split payments in BZ WBK") << "BZ WBK" << "mm" << 3 << "xx";
+    QTest::newRow("EUR and VAT 0,00 left out") << "Bank Śląski" << "evz" << 4 << "xx-";
+}
+
+// A scheduled job tells by the exit code whether the bank got every transfer: 4 - the file
+// without some (their numbers on standard error), 3 - nothing to write and no file.
+void TestCli::eksportPominiete()
+{
+    QFETCH(QString, profil);
+    QFETCH(QString, przelewy);
+    QFETCH(int, kod);
+    QFETCH(QString, pominiete);
+    QList<TPrzelew> dnia;
+    for (qsizetype i = 0; i < przelewy.size(); ++i) {
+        TPrzelew p = przelew(QDate(2018, 5, 2), QStringLiteral("Odbiorca %1").arg(i), 12300);
+        const QChar k = przelewy.at(i);
+        if (k != u'z') {
+            p.mpp = 1;
+            p.mpp_kwota_vat = Money::fromUnits(k == u'v' ? 0 : 23);
+            p.mpp_nip = QStringLiteral("1234563218");
+            p.mpp_nr_faktury = QStringLiteral("FV %1").arg(i);
+            if (k == u'e')
+                p.waluta = QStringLiteral("EUR");
+        }
+        QVERIFY(m->dw->save_przelew_data(p));
+        dnia << p;
+    }
+    const QString wyjscie = m->tpf.path("tmp/pominiete.txt");
+    {
+        QFile f(wyjscie);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("stary plik\r\n");
+    }
+    const Wynik w = cli({"export", "--katalog", katalog, "--profil", profil, "--od", "2018-05-02", "--wyjscie", wyjscie});
+    for (const TPrzelew& p : dnia)
+        QVERIFY(m->dw->del_przelew_data(p.nr_id));
+    QCOMPARE(w.kod, kod);
+    QStringList nr;
+    for (qsizetype i = 0; i < dnia.size(); ++i)
+        if (pominiete.at(i) == u'x')
+            nr << QString::number(dnia.at(i).nr_id);
+    // The numbers of those left out; their reasons are the run's messages.
+    const QString numery = nr.isEmpty() ? QStringLiteral("Pominięte przelewy")
+                                        : QStringLiteral("Pominięte przelewy: nr %1 (").arg(nr.join(QStringLiteral(", ")));
+    QVERIFY2(w.bledy.contains(numery) == !nr.isEmpty(), qPrintable(w.bledy));
+    const QByteArray plik = czytaj(wyjscie);
+    if (kod == 3) {
+        QVERIFY(w.wyjscie.isEmpty());
+        QCOMPARE(plik, QByteArray("stary plik\r\n"));
+        return;
+    }
+    QCOMPARE(w.wyjscie, wyjscie + u'\n');
+    for (qsizetype i = 0; i < dnia.size(); ++i)
+        QVERIFY2(plik.contains(dnia.at(i).dost_nazwa.toLatin1()) == (pominiete.at(i) != u'x'), plik.constData());
 }
 
 void TestCli::wydrukZlychUstawien_data()

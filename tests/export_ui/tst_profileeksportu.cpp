@@ -1,6 +1,7 @@
 // The export profile list and editor on a real database: add, edit, delete, the validation
 // message, the folder chooser, the remembered profile in ep.ini, and the export run from the
-// window with its "Zapisano", its error and the window with the writers' messages.
+// window with its "Zapisano", its error and the window with the run's messages under their
+// headings.
 #include "testsupport.h"
 #include "modulytestowe.h"
 
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,6 +84,8 @@ private slots:
     void edytorPokazujeIZapisujeWszystko();
     void zapamietanyProfil();
     void eksportZOkna();
+    void naglowkiKomunikatow_data();
+    void naglowkiKomunikatow();
     void bialaLista();
     void klawisze();
 };
@@ -245,12 +249,13 @@ void TestProfileEksportu::eksportZOkna()
     kontrolka<QDateEdit>(okno, "dtpData")->setDate(QDate(2017, 3, 15));
     QString skopiowane;
     runner.expect([&](QDialog& d) {
-        const QString tekst = kontrolka<QPlainTextEdit>(d, "memKomunikaty")->toPlainText();
-        // The check of the number first, then what the line could not hold.
-        QCOMPARE(tekst, QStringLiteral("Przelew dla: Kowalski na kwotę: 10,00 - błędny numer rachunku odbiorcy "
-                                       "(Za mało cyfr: 4 z 26)\n"
-                                       "Przelew dla: Kowalski na kwotę: 10,00 BŁĘDNE KONTO ODBIORCY\n"
-                                       "Przelew dla: Kowalski na kwotę: 10,00 BŁĘDNE KONTO ODBIORCY"));
+        // What the line could not hold, and the check of the number.
+        QCOMPARE(kontrolka<QPlainTextEdit>(d, "memPustePola")->toPlainText(),
+                 QStringLiteral("Przelew dla: Kowalski na kwotę: 10,00 BŁĘDNE KONTO ODBIORCY\n"
+                                "Przelew dla: Kowalski na kwotę: 10,00 BŁĘDNE KONTO ODBIORCY"));
+        QCOMPARE(kontrolka<QPlainTextEdit>(d, "memUwagi")->toPlainText(),
+                 QStringLiteral("Przelew dla: Kowalski na kwotę: 10,00 - błędny numer rachunku odbiorcy "
+                                "(Za mało cyfr: 4 z 26)"));
         kontrolka(d, "btnZamknij")->click();
     });
     kontrolka(okno, "btnEksportuj")->click();
@@ -275,6 +280,88 @@ void TestProfileEksportu::eksportZOkna()
     QCOMPARE(messages.entries().size(), 1);
     QCOMPARE(messages.entries().first().kind, MessageKind::Error);
     QVERIFY(messages.lastText().startsWith(QStringLiteral("Nie można zapisać pliku ")));
+}
+
+void TestProfileEksportu::naglowkiKomunikatow_data()
+{
+    QTest::addColumn<int>("format");
+    // One letter a transfer: z ordinary, k with a recipient account too short, s with wrong
+    // check digits, m split payment, e split payment in EUR.
+    QTest::addColumn<QString>("przelewy");
+    QTest::addColumn<bool>("zapisano");
+    // The headings shown, in order, each with the letters of the transfers under it.
+    QTest::addColumn<QStringList>("naglowki");
+    QTest::newRow("split payment in BZ WBK: its own heading only")
+        << 2 << "zm" << true << QStringList{"PominieteMpp:m"};
+    QTest::newRow("every kind") << 2 << "kmes" << true << QStringList{"PustePola:k", "PominieteMpp:m", "Pominiete:e", "Uwagi:ks"};
+    QTest::newRow("EUR in mBank") << 3 << "ze" << true << QStringList{"Pominiete:e"};
+    QTest::newRow("nothing written") << 2 << "me" << false << QStringList{"PominieteMpp:m", "Pominiete:e"};
+}
+
+// Each kind of message under its own heading, a heading only when it has messages.
+void TestProfileEksportu::naglowkiKomunikatow()
+{
+    QFETCH(int, format);
+    QFETCH(QString, przelewy);
+    QFETCH(bool, zapisano);
+    QFETCH(QStringList, naglowki);
+    ModulyTestowe m;
+    const QString katalog = m.tpf.path("tmp/");
+    TProfilExp prof;
+    prof.prof_nazwa = QStringLiteral("Bank");
+    prof.prof_katalog_out = katalog;
+    prof.prof_nazwa_stala = QStringLiteral("przelewy.txt");
+    prof.prof_rodzaj_formatu = format;
+    prof.prof_maks_w_pliku = QStringLiteral("0");
+    QVERIFY(m.dw->save_profil_data(prof));
+    QList<TPrzelew> lista;
+    for (const QChar k : przelewy) {
+        TPrzelew p;
+        p.data = QDateTime(QDate(2017, 1, 5), QTime(0, 0));
+        p.kwota_money = Money::fromUnits(100);
+        p.dost_nazwa = QString(k);
+        p.my_konto = QStringLiteral("60102010260000042270201111");
+        p.dost_konto = k == u'k' ? QStringLiteral("1234")
+                       : k == u's' ? QStringLiteral("17114020044000360212345679")
+                                   : QStringLiteral("17114020044000360212345678");
+        if (k == u'm' || k == u'e') {
+            p.mpp = 1;
+            p.mpp_kwota_vat = Money::fromUnits(18);
+            p.mpp_nip = QStringLiteral("1234563218");
+            p.mpp_nr_faktury = QStringLiteral("FV 1");
+            p.waluta = k == u'e' ? QStringLiteral("EUR") : QStringLiteral("PLN");
+        }
+        lista << p;
+    }
+
+    RecordingMessageService messages;
+    ScriptedDialogRunner runner;
+    TfrmListaProfiliExportu okno(m.ctx);
+    okno.set_lista_przelewow(lista);
+    okno.show();
+    QStringList pokazane;
+    runner.expect([&](QDialog& d) {
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            const QString rodzaj = l->objectName().mid(3);
+            QCOMPARE(l->objectName(), QStringLiteral("lbl") + rodzaj);
+            QCOMPARE(l->buddy(), kontrolka<QPlainTextEdit>(d, qPrintable(QStringLiteral("mem") + rodzaj)));
+            // The recipients of the messages, each once, in order.
+            QString odbiorcy;
+            for (const QString& linia : kontrolka<QPlainTextEdit>(d, qPrintable(QStringLiteral("mem") + rodzaj))->toPlainText().split(u'\n')) {
+                const QString kto = linia.section(QStringLiteral(" na kwotę:"), 0, 0).mid(13);
+                if (!odbiorcy.endsWith(kto))
+                    odbiorcy += kto;
+            }
+            pokazane << rodzaj + u':' + odbiorcy;
+        }
+        kontrolka(d, "btnZamknij")->click();
+    });
+    kontrolka(okno, "btnEksportuj")->click();
+    QCOMPARE(runner.opened(), QStringList{"frmKomunikatyEksportu"});
+    QCOMPARE(pokazane, naglowki);
+    QCOMPARE(messages.entries().size(), 1);
+    QCOMPARE(messages.entries().first().kind, zapisano ? MessageKind::Information : MessageKind::Error);
+    QCOMPARE(QFile::exists(katalog + QStringLiteral("przelewy.txt")), zapisano);
 }
 
 // A transfer at the threshold kept as off the white list: asked before writing ("Nie" first);
