@@ -128,6 +128,12 @@ bool UslugiKreatora::otworz(const QString& sciezka)
     return otworz_dokument(sciezka);
 }
 
+bool UslugiKreatora::pytanie(QWidget* parent, const QString& tytul, const QString& tekst)
+{
+    return QMessageBox::question(parent, tytul, tekst, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 QString UslugiKreatora::wybierz_plik(QWidget* parent, const QString& katalog, const QString& filtr)
 {
     return QFileDialog::getOpenFileName(parent, QString(), katalog, filtr);
@@ -163,6 +169,66 @@ std::optional<LiczbaPrzelewow> liczba_przelewow(const QString& sciezka)
     }
     QSqlDatabase::removeDatabase(nazwa);
     return wynik;
+}
+
+std::optional<ZawartoscBazy> zawartosc_bazy(const QString& sciezka)
+{
+    const QFileInfo info(sciezka);
+    if (info.isFile() && info.size() == 0)
+        return ZawartoscBazy{};
+    const QStringList tabele{QStringLiteral("kartoteka"), QStringLiteral("kontrach"), QStringLiteral("my")};
+    QList<qint64> liczby;
+    if (isAccessFile(sciezka)) {
+        auto plik = AccessFile::open(sciezka);
+        if (!plik)
+            return std::nullopt;
+        for (const QString& t : tabele) {
+            // A table the file's generation did not have holds nothing to lose.
+            const qint64 n = plik->hasTable(t) ? plik->rowCount(t) : 0;
+            if (n < 0)
+                return std::nullopt;
+            liczby << n;
+        }
+    } else {
+        if (!plikSqlite(sciezka))
+            return std::nullopt;
+        const QString nazwa = nowaNazwaPolaczenia();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nazwa);
+            db.setDatabaseName(sciezka);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                const QStringList jest = db.tables();
+                for (const QString& t : tabele) {
+                    if (!jest.contains(t, Qt::CaseInsensitive)) {
+                        liczby << 0;
+                        continue;
+                    }
+                    QSqlQuery q(db);
+                    if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(t)) || !q.next())
+                        break;
+                    liczby << q.value(0).toLongLong();
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nazwa);
+        if (liczby.size() != tabele.size())
+            return std::nullopt;
+    }
+    return ZawartoscBazy{liczby.at(0), liczby.at(1), liczby.at(2)};
+}
+
+QString nazwa_kopii_bazy(const QString& sciezka, const QDateTime& kiedy)
+{
+    const QFileInfo fi(sciezka);
+    const QString baza = fi.completeBaseName() + u'_' + kiedy.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+    const QString rozszerzenie = (fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix()) + QStringLiteral(".bak");
+    const QDir katalog = fi.absoluteDir();
+    QString kandydat = katalog.absoluteFilePath(baza + rozszerzenie);
+    for (int n = 2; QFileInfo::exists(kandydat); ++n)
+        kandydat = katalog.absoluteFilePath(baza + u'_' + QString::number(n) + rozszerzenie);
+    return kandydat;
 }
 
 bool kopiuj_plik_atomowo(const QString& zrodlo, const QString& cel, QString* blad)
@@ -575,14 +641,55 @@ void TKreatorMainForm::kopiuj(const QString& zrodlo)
         komunikat(UslugiKreatora::Rodzaj::Ostrzezenie, Msg2017Uruchomiony);
         return;
     }
+    // A database with the user's data goes only when asked, and stays beside as a copy.
+    QString kopia;
+    if (celInfo.isFile()) {
+        const std::optional<ZawartoscBazy> zawartosc = zawartosc_bazy(cel);
+        if (!zawartosc || !zawartosc->pusta()) {
+            const QString pokaz = QDir::toNativeSeparators(cel);
+            const QString co =
+                zawartosc ? QStringLiteral("Baza danych wersji 2017 %1 zawiera dane (przelewy: %2, kontrahenci: %3, "
+                                           "firmy własne: %4).")
+                                .arg(pokaz, QString::number(zawartosc->przelewy),
+                                     QString::number(zawartosc->kontrahenci), QString::number(zawartosc->firmy))
+                          : QStringLiteral("Nie można odczytać bazy danych wersji 2017 %1 - może zawierać dane.").arg(pokaz);
+            if (!m_uslugi->pytanie(this, TytulKomunikatow,
+                                   co + QStringLiteral("\n\nCzy zastąpić ją bazą wersji 2010? Dotychczasowa baza "
+                                                       "zostanie zachowana obok jako kopia.")))
+                return;
+            // While the question was open the program may have been started.
+            if (uruchomiony2017()) {
+                komunikat(UslugiKreatora::Rodzaj::Ostrzezenie, Msg2017Uruchomiony);
+                return;
+            }
+            kopia = nazwa_kopii_bazy(cel, QDateTime::currentDateTime());
+            QFile stara(cel);
+            if (!stara.copy(kopia)) {
+                komunikat(UslugiKreatora::Rodzaj::Blad,
+                          QStringLiteral("Nie udało się zachować kopii bazy danych %1 w pliku %2: %3. Baza nie została "
+                                         "zastąpiona.")
+                              .arg(pokaz, QDir::toNativeSeparators(kopia), stara.errorString()));
+                return;
+            }
+        }
+    }
     QString blad;
     if (!kopiuj_plik_atomowo(zrodlo, cel, &blad)) {
+        // The database stayed as it was: its copy would only be in the way.
+        if (!kopia.isEmpty())
+            QFile::remove(kopia);
         komunikat(UslugiKreatora::Rodzaj::Blad,
                   QStringLiteral("Nie udało się skopiować pliku %1 do %2: %3")
                       .arg(QDir::toNativeSeparators(zrodlo), QDir::toNativeSeparators(cel), blad));
         return;
     }
-    komunikat(UslugiKreatora::Rodzaj::Informacja, QStringLiteral("Plik został skopiowany"));
+    if (kopia.isEmpty())
+        komunikat(UslugiKreatora::Rodzaj::Informacja, QStringLiteral("Plik został skopiowany"));
+    else
+        komunikat(UslugiKreatora::Rodzaj::Informacja,
+                  QStringLiteral("Plik został skopiowany.\nPoprzednia baza danych wersji 2017 została zachowana w "
+                                 "pliku %1")
+                      .arg(QDir::toNativeSeparators(kopia)));
 }
 
 void TKreatorMainForm::podlacz()

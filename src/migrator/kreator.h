@@ -1,6 +1,8 @@
 // TKreatorMainForm, the one window of Migralon: where the 2010 database and the 2017 database
 // are, whether they exist and whether either program runs, and on request a copy of the 2010
-// file into the 2017 database or the 2017 settings pointed at a 2010 file.
+// file into the 2017 database or the 2017 settings pointed at a 2010 file. A 2017 database that
+// holds transfers, contractors or own companies is replaced only when the user agrees, and stays
+// beside the new one as a dated copy.
 //
 // Paths come from the program folder (the build's folder of Migralon's program file, or the
 // user's data folder of an installed program) and its parent:
@@ -12,6 +14,7 @@
 // stale and does not count. A database on a server has no lock file, and the window says so.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -30,6 +33,8 @@ public:
 
     virtual ~UslugiKreatora();
     virtual void komunikat(QWidget* parent, Rodzaj rodzaj, const QString& tytul, const QString& tekst);
+    // A Yes/No question; Enter answers No. True for Yes.
+    virtual bool pytanie(QWidget* parent, const QString& tytul, const QString& tekst);
     // Opens a file with the desktop's default program; false when nothing could.
     virtual bool otworz(const QString& sciezka);
     // A file chosen by the user, or an empty text.
@@ -44,6 +49,21 @@ struct LiczbaPrzelewow {
 };
 // nullopt when the file cannot be read as such a database.
 std::optional<LiczbaPrzelewow> liczba_przelewow(const QString& sciezka);
+
+// What a database about to be replaced holds that the user would miss: transfers, contractors
+// and own companies (Access of any generation or the engine's own file).
+struct ZawartoscBazy {
+    qint64 przelewy = 0;
+    qint64 kontrahenci = 0;
+    qint64 firmy = 0;
+    bool pusta() const { return przelewy == 0 && kontrahenci == 0 && firmy == 0; }
+};
+// nullopt when the file cannot be read as such a database; an empty file holds nothing.
+std::optional<ZawartoscBazy> zawartosc_bazy(const QString& sciezka);
+
+// The name a replaced database keeps beside itself, as Blankor names the original of a converted
+// file: "przDB.mdb" -> "przDB_2026-12-13_1230.mdb.bak", "_2", "_3" ... added when that is taken.
+QString nazwa_kopii_bazy(const QString& sciezka, const QDateTime& kiedy);
 
 // Copies `zrodlo` over `cel` through a temporary file beside `cel` that is renamed into place:
 // `cel` is either the old file or a whole copy, never half of one. False with the reason.

@@ -43,6 +43,21 @@ const QString kBrakGalezi = QStringLiteral("Zaznacz jakąś gałąź w drzewku")
 // Keys per "IN (...)" read, well under the engine's limit of bound values.
 constexpr int PorcjaKluczy = 500;
 
+// Names shown in one question at most; the rest are counted.
+constexpr int NajwiecejNazw = 20;
+
+// The account a transfer to the contractor takes, as the bank window fills it: the default account
+// of its list, the one kept in its own record only when the list has none. Empty for a contractor
+// deleted meanwhile too.
+QString rachunek_kontrahenta(TdataWspolne& dw, int id, TPrzKth* kontrahent)
+{
+    const QString konto = dw.get_rachbank_domyslny(id, 0, TdataWspolne::RachunkiKontrahentow).rach_rachunek;
+    if (!konto.trimmed().isEmpty())
+        return konto;
+    *kontrahent = dw.get_przkth_for_id(id);
+    return get_konto_kth(*kontrahent).konto_rachunek;
+}
+
 QLabel* etykieta(const char* name)
 {
     auto* l = new QLabel;
@@ -749,15 +764,56 @@ void Tkthprz_master_frm::generuj_zus()
     generuj(1);
 }
 
+QList<int> Tkthprz_master_frm::bez_rachunku(const QList<TPrzKth>& lista, QStringList* nazwy) const
+{
+    QList<int> ids;
+    if (!m_ctx.dw)
+        return ids;
+    for (const TPrzKth& pozycja : lista) {
+        TPrzKth k;
+        if (!rachunek_kontrahenta(*m_ctx.dw, pozycja.ID1, &k).trimmed().isEmpty())
+            continue;
+        // Deleted since it was ticked: the issuing window leaves it out and says so.
+        if (k.ID1 == 0)
+            continue;
+        ids << k.ID1;
+        *nazwy << (k.nazwa.trimmed().isEmpty() ? k.skrot : k.nazwa);
+    }
+    return ids;
+}
+
 void Tkthprz_master_frm::generuj(int rodzaj)
 {
     if (m_model->zaznaczone().isEmpty()) {
         MessageService::info(this, QStringLiteral("Zaznacz jakiś kontrahentów"));
         return;
     }
+    QList<TPrzKth> lista = lista_do_przelewow();
+    // A bank transfer without an account is stored approved like any other, so it is asked for
+    // before; the ZUS window does not use the list.
+    if (rodzaj == 0) {
+        QStringList nazwy;
+        const QList<int> bezKonta = bez_rachunku(lista, &nazwy);
+        if (!bezKonta.isEmpty()) {
+            QStringList pokaz = nazwy.mid(0, NajwiecejNazw);
+            if (nazwy.size() > NajwiecejNazw)
+                pokaz << QStringLiteral("… i jeszcze %1").arg(nazwy.size() - NajwiecejNazw);
+            const QString tekst =
+                QStringLiteral("Kontrahenci bez domyślnego rachunku bankowego:\n%1\n\n"
+                               "Wygenerować przelewy także dla nich, bez numeru rachunku? Przy odpowiedzi \"Nie\" "
+                               "zostaną pominięci.")
+                    .arg(pokaz.join(u'\n'));
+            if (!MessageService::question(this, QStringLiteral("Generuj Bankowy"), tekst, MessageKind::Question, true)) {
+                const QSet<int> pomin(bezKonta.cbegin(), bezKonta.cend());
+                lista.removeIf([&pomin](const TPrzKth& k) { return pomin.contains(k.ID1); });
+                if (lista.isEmpty())
+                    return;
+            }
+        }
+    }
     // The list stays open and as it was.
     if (m_ctx.okna.wystaw_dla_wielu)
-        m_ctx.okna.wystaw_dla_wielu(this, lista_do_przelewow(), rodzaj);
+        m_ctx.okna.wystaw_dla_wielu(this, lista, rodzaj);
 }
 
 // ---- Openers

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVariantList>
 
@@ -57,7 +58,7 @@ public:
     const QList<TPrzKth>& get_zaznaczeni_list() const { return fListaZaznaczeni; }
 
     // The records "Generuj Bankowy" and "Generuj ZUS" hand on: only the ID1 of each ticked row,
-    // in tick order.
+    // in tick order (before contractors without an account are left out at the user's word).
     QList<TPrzKth> lista_do_przelewow() const;
 
     // The group tree operations, as their menu items and buttons run them.
@@ -100,8 +101,12 @@ private:
     QList<int> zaznaczone_lub_biezacy() const;
     void ustaw_wiersz(int row);
     void pokaz_biezacego();
-    // The issuing window of that transfer kind (0 bank, 1 ZUS) with the ticked contractors.
+    // The issuing window of that transfer kind (0 bank, 1 ZUS) with the ticked contractors; for
+    // bank transfers those without any account only when the user agrees.
     void generuj(int rodzaj);
+    // Of the listed contractors, those a transfer would get no account for (keys, and their names
+    // for the user).
+    QList<int> bez_rachunku(const QList<TPrzKth>& lista, QStringList* nazwy) const;
 
     AppContext& m_ctx;
     TPrzKth fWybranyKth;

@@ -91,9 +91,10 @@ void Tcreatorformularz_frm::pokaz_nowy()
     Tformularz_frm::pokaz_nowy();
 }
 
-QString Tcreatorformularz_frm::domyslny_rachunek(const TPrzKth& strona, int) const
+QString Tcreatorformularz_frm::domyslny_rachunek(const TPrzKth& strona, int zestaw) const
 {
-    return get_konto_kth(strona).konto_rachunek;
+    const QString konto = Tformularz_frm::domyslny_rachunek(strona, zestaw);
+    return konto.trimmed().isEmpty() ? get_konto_kth(strona).konto_rachunek : konto;
 }
 
 void Tcreatorformularz_frm::dekoduj_adres_odbiorcy()

@@ -24,7 +24,8 @@ public:
 protected:
     // A new window shows the placeholder as recipient, then the default own company.
     void pokaz_nowy() override;
-    // The account kept in the party's own record, by its domyslnekonto.
+    // As the bank window: the party's default account of its account list; the account kept in
+    // its own record (by domyslnekonto) only when the list has none.
     QString domyslny_rachunek(const TPrzKth& strona, int zestaw) const override;
     // The decoded recipient without the titles.
     void dekoduj_adres_odbiorcy() override;

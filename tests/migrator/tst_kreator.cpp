@@ -1,6 +1,7 @@
 // Migralon's window on a made-up installation: the program folder beside a 2010 folder holding
 // the real 2010 Access database. The checks of each option, the copy into the file Blankor
-// opens (atomic, refused while Blankor runs, a stale lock not counted), the settings change.
+// opens (atomic, refused while Blankor runs, a stale lock not counted, over a database with data
+// only when the user agrees, which keeps it as a dated copy), the settings change.
 #include "testsupport.h"
 
 #include "domain/inifile.h"
@@ -52,6 +53,11 @@ public:
         otwarte << sciezka;
         return true;
     }
+    bool pytanie(QWidget*, const QString&, const QString& tekst) override
+    {
+        pytania << tekst;
+        return tak;
+    }
     QString wybierz_plik(QWidget*, const QString&, const QString& filtr) override
     {
         filtry << filtr;
@@ -60,6 +66,8 @@ public:
     QString ostatni() const { return komunikaty.isEmpty() ? QString() : komunikaty.last().tekst; }
 
     QList<Komunikat> komunikaty;
+    QStringList pytania;
+    bool tak = false;
     QStringList otwarte;
     QStringList filtry;
     QString wybor;
@@ -79,6 +87,26 @@ struct Instalacja {
 
     QTemporaryDir root;
 };
+
+// A database file of the engine with that many transfers, contractors and own companies.
+void baza2017(const QString& path, int przelewy, int kontrahenci, int firmy)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("baza2017"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        const QList<QPair<QString, int>> tabele{{"kartoteka", przelewy}, {"kontrach", kontrahenci}, {"my", firmy}};
+        for (const auto& [tabela, wiersze] : tabele) {
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE %1 (ID1 INTEGER PRIMARY KEY)").arg(tabela)));
+            for (int i = 0; i < wiersze; ++i)
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("baza2017"));
+}
 
 template <class W>
 W* find(QWidget& w, const char* name)
@@ -126,6 +154,9 @@ private slots:
     void option2NoticesRunning2010OnlyAfterRefresh();
     void copyReplacesTheFileBlankorOpens_data();
     void copyReplacesTheFileBlankorOpens();
+    void copyOverADatabaseWithDataAsksAndKeepsIt_data();
+    void copyOverADatabaseWithDataAsksAndKeepsIt();
+    void copyNameNeverTakesAnExistingFile();
     void copyRefusedWhileBlankorRunsStaleLockAllowed();
     void failedCopyIsReportedAndLeavesTarget();
     void option3PointsBlankorAtTheFile();
@@ -325,23 +356,89 @@ void TestKreator::copyReplacesTheFileBlankorOpens()
     Instalacja inst;
     if (!sciezkaBazy.isEmpty())
         QVERIFY(zapisz_ini_plik(inst.ini(), QStringLiteral("program"), QStringLiteral("sciezka_bazy"), sciezkaBazy));
-    // An older database there is replaced without a question.
-    QVERIFY(writeBytes(inst.root.filePath(cel), "stara baza"));
+    // A database without transfers, contractors or own companies is replaced without a question.
+    baza2017(inst.root.filePath(cel), 0, 0, 0);
 
     Uslugi u;
     TKreatorMainForm w(inst.program(), &u);
     wybierz(w, 1);
     find<QPushButton>(w, "ButtonDzialaj")->click();
+    QVERIFY(u.pytania.isEmpty());
     QCOMPARE(u.ostatni(), QStringLiteral("Plik został skopiowany"));
     QCOMPARE(bytes(inst.root.filePath(cel)), bytes(fixture(QStringLiteral("v2010_przDb.mdb"))));
     // Only that file: no lower-case twin, nothing temporary left.
     QCOMPARE(QDir(inst.program() + "/data").entryList(QDir::Files), QStringList{QFileInfo(cel).fileName()});
 }
 
+void TestKreator::copyOverADatabaseWithDataAsksAndKeepsIt_data()
+{
+    QTest::addColumn<QString>("baza"); // what the file Blankor opens holds
+    QTest::newRow("transfers") << "przelewy";
+    QTest::newRow("a contractor") << "kontrahent";
+    QTest::newRow("an own company") << "firma";
+    QTest::newRow("Access file of 2010") << "access";
+    QTest::newRow("not readable") << "tekst";
+}
+
+// Asked before anything is done: No leaves the file as it was and makes no copy; Yes keeps the
+// old file beside the new one under a dated name, and the final message names it.
+void TestKreator::copyOverADatabaseWithDataAsksAndKeepsIt()
+{
+    QFETCH(QString, baza);
+    Instalacja inst;
+    if (baza == u"access")
+        QVERIFY(writeBytes(inst.baza2017(), bytes(fixture(QStringLiteral("v2010_przDb.mdb")))));
+    else if (baza == u"tekst")
+        QVERIFY(writeBytes(inst.baza2017(), "nie baza"));
+    else
+        baza2017(inst.baza2017(), baza == u"przelewy" ? 2 : 0, baza == u"kontrahent" ? 1 : 0, baza == u"firma" ? 1 : 0);
+    const QByteArray stara = bytes(inst.baza2017());
+    const QDir data(inst.program() + "/data");
+
+    Uslugi u;
+    TKreatorMainForm w(inst.program(), &u);
+    wybierz(w, 1);
+    find<QPushButton>(w, "ButtonDzialaj")->click();
+    QCOMPARE(u.pytania.size(), 1);
+    QVERIFY2(u.pytania.first().contains(QDir::toNativeSeparators(inst.baza2017())), qPrintable(u.pytania.first()));
+    QVERIFY(u.komunikaty.isEmpty());
+    QCOMPARE(bytes(inst.baza2017()), stara);
+    QCOMPARE(data.entryList(QDir::Files), QStringList{QStringLiteral("przDB.mdb")});
+
+    u.tak = true;
+    const QString przed = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+    find<QPushButton>(w, "ButtonDzialaj")->click();
+    const QString po = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+    QCOMPARE(u.pytania.size(), 2);
+    QCOMPARE(bytes(inst.baza2017()), bytes(fixture(QStringLiteral("v2010_przDb.mdb"))));
+    const QStringList kopie = data.entryList({QStringLiteral("przDB_*.mdb.bak")}, QDir::Files);
+    QCOMPARE(kopie.size(), 1);
+    QVERIFY2(kopie.first() == "przDB_" + przed + ".mdb.bak" || kopie.first() == "przDB_" + po + ".mdb.bak",
+             qPrintable(kopie.first()));
+    QCOMPARE(bytes(data.filePath(kopie.first())), stara);
+    QCOMPARE(data.entryList(QDir::Files).size(), 2);
+    QCOMPARE(u.komunikaty.size(), 1);
+    QCOMPARE(u.komunikaty.first().rodzaj, UslugiKreatora::Rodzaj::Informacja);
+    QVERIFY2(u.ostatni().contains(QDir::toNativeSeparators(data.filePath(kopie.first()))), qPrintable(u.ostatni()));
+}
+
+void TestKreator::copyNameNeverTakesAnExistingFile()
+{
+    QTemporaryDir dir;
+    const QString baza = dir.filePath(QStringLiteral("przDB.mdb"));
+    const QDateTime kiedy(QDate(2026, 12, 13), QTime(12, 30, 59));
+    QCOMPARE(nazwa_kopii_bazy(baza, kiedy), dir.filePath(QStringLiteral("przDB_2026-12-13_1230.mdb.bak")));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("przDB_2026-12-13_1230.mdb.bak")), "1"));
+    QCOMPARE(nazwa_kopii_bazy(baza, kiedy), dir.filePath(QStringLiteral("przDB_2026-12-13_1230_2.mdb.bak")));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("przDB_2026-12-13_1230_2.mdb.bak")), "2"));
+    QCOMPARE(nazwa_kopii_bazy(baza, kiedy), dir.filePath(QStringLiteral("przDB_2026-12-13_1230_3.mdb.bak")));
+}
+
 void TestKreator::copyRefusedWhileBlankorRunsStaleLockAllowed()
 {
     Instalacja inst;
-    QVERIFY(writeBytes(inst.baza2017(), "baza 2017"));
+    baza2017(inst.baza2017(), 0, 0, 0);
+    const QByteArray pusta = bytes(inst.baza2017());
     Uslugi u;
     TKreatorMainForm w(inst.program(), &u);
     wybierz(w, 1);
@@ -350,7 +447,7 @@ void TestKreator::copyRefusedWhileBlankorRunsStaleLockAllowed()
         QVERIFY(blankor.acquire());
         find<QPushButton>(w, "ButtonDzialaj")->click();
         QCOMPARE(u.ostatni(), QStringLiteral("Program Blankor 2017 jest uruchomiony"));
-        QCOMPARE(bytes(inst.baza2017()), QByteArray("baza 2017"));
+        QCOMPARE(bytes(inst.baza2017()), pusta);
     }
     // A lock left by a crash of Blankor does not block the copy.
     zostawMartwaBlokade(inst.baza2017());

@@ -1,7 +1,7 @@
 // The contractor list on a real database: the group tree (add, rename, delete, contractors
 // dropped on a node), the filter, the search forms with their "*" rules and bound texts, markers
 // on ticked rows, and "Użyj" / "Generuj Bankowy" / "Generuj ZUS" with the ticked rows in tick
-// order.
+// order, contractors without an account only after the user agreed.
 #include "testsupport.h"
 #include "modulytestowe.h"
 
@@ -173,6 +173,7 @@ private slots:
     void uzyjNaPustejLiscie();
     void generuj_data();
     void generuj();
+    void generujBankowyBezRachunku();
     void nowyEdycjaUsuwanie();
 };
 
@@ -584,6 +585,16 @@ void TestKontrahenci::generuj()
     QFETCH(QString, przycisk);
     QFETCH(int, rodzaj);
     Baza b;
+    // With accounts no question comes before the bank window; the ZUS window asks nothing anyway.
+    if (rodzaj == 0) {
+        for (const char* skrot : {"Nowak", "50%", "Kowalski"}) {
+            TRachBank r;
+            r.rach_kontrah_id = b.id.value(skrot);
+            r.rach_rachunek = QStringLiteral("61109010140000071219812874");
+            r.rach_domyslny = 1;
+            QVERIFY(b.m.dw->save_rachbank_data(r, TdataWspolne::RachunkiKontrahentow));
+        }
+    }
     RecordingMessageService messages;
     QList<QPair<QList<TPrzKth>, int>> otwarte;
     b.m.ctx.okna.wystaw_dla_wielu = [&](QWidget*, const QList<TPrzKth>& lista, int r) { otwarte.append({lista, r}); };
@@ -614,6 +625,69 @@ void TestKontrahenci::generuj()
     QCOMPARE(ids, oczekiwane);
     QVERIFY(okno.isVisible());
     QCOMPARE(skroty(okno), kWszyscy);
+}
+
+// The account is the one a transfer takes: the default of the contractor's account list, else
+// the one its own record points at. Those with neither are named in one question (Enter: No) and
+// left out unless the user agrees; nothing opens when nobody is left.
+void TestKontrahenci::generujBankowyBezRachunku()
+{
+    Baza b;
+    const int lista = b.id.value("Nowak");
+    const int rekord = b.id.value("50%");
+    const int tylkoNieDomyslny = b.id.value("Kowalski");
+    const int brak = b.id.value("AxB");
+    auto konto = [&](int kth, int domyslny) {
+        TRachBank r;
+        r.rach_kontrah_id = kth;
+        r.rach_rachunek = QStringLiteral("61109010140000071219812874");
+        r.rach_domyslny = domyslny;
+        QVERIFY(b.m.dw->save_rachbank_data(r, TdataWspolne::RachunkiKontrahentow));
+    };
+    konto(lista, 1);
+    konto(tylkoNieDomyslny, 0);
+    TPrzKth k = b.m.dw->get_przkth_for_id(rekord);
+    k.domyslnekonto = 1;
+    k.Rachunek2 = QStringLiteral("20102055581111123456789012");
+    QVERIFY(b.m.dw->save_przkth_data(k));
+
+    RecordingMessageService messages;
+    QList<QList<int>> otwarte;
+    b.m.ctx.okna.wystaw_dla_wielu = [&](QWidget*, const QList<TPrzKth>& l, int) {
+        QList<int> ids;
+        for (const TPrzKth& p : l)
+            ids << p.ID1;
+        otwarte << ids;
+    };
+    Tkthprz_master_frm okno(b.m.ctx);
+    okno.show();
+    for (const char* skrot : {"Nowak", "Kowalski", "50%", "AxB"})
+        zaznacz(okno, QString::fromUtf8(skrot));
+    auto* generuj = kontrolka<QPushButton>(okno, "btnGenerujBankowy");
+
+    generuj->click();
+    QCOMPARE(messages.entries().size(), 1);
+    const auto pytanie = messages.entries().first();
+    QVERIFY(pytanie.question && pytanie.domyslnieNie);
+    for (const char* nazwa : {"Jan Kowalski", "AxB"})
+        QVERIFY2(pytanie.text.contains(QString::fromUtf8(nazwa)), qPrintable(pytanie.text));
+    for (const char* nazwa : {"Anna Nowak", "Rabat 50%"})
+        QVERIFY2(!pytanie.text.contains(QString::fromUtf8(nazwa)), qPrintable(pytanie.text));
+    QCOMPARE(otwarte, (QList<QList<int>>{{lista, rekord}}));
+
+    messages.clear();
+    messages.setNextAnswer(true);
+    generuj->click();
+    QCOMPARE(messages.entries().size(), 1);
+    QCOMPARE(otwarte.last(), (QList<int>{lista, tylkoNieDomyslny, rekord, brak}));
+
+    // Only contractors without an account, refused: no window.
+    okno.findChild<QToolButton*>(QStringLiteral("btnOdznaczWszystkie"))->click();
+    zaznacz(okno, QStringLiteral("AxB"));
+    messages.clear();
+    generuj->click();
+    QCOMPARE(messages.entries().size(), 1);
+    QCOMPARE(otwarte.size(), 2);
 }
 
 void TestKontrahenci::nowyEdycjaUsuwanie()

@@ -54,9 +54,9 @@ struct Baza : ModulyTestowe {
             out << dw->get_przelew_for_id(q.value(0).toInt());
         return out;
     }
-    // A party with both account fields ("<name> R1", "<name> R2") and, to be ignored here, a
-    // default account in the account table.
-    TPrzKth strona(const QString& nazwa, int domyslnekonto, bool firma)
+    // A party with both account fields ("<name> R1", "<name> R2") and, when asked, a default
+    // account in the account table ("<name> z tabeli kont"), which then wins as in the bank window.
+    TPrzKth strona(const QString& nazwa, int domyslnekonto, bool firma, bool kontoWTabeli = false)
     {
         TPrzKth k;
         k.nazwa = nazwa;
@@ -69,6 +69,8 @@ struct Baza : ModulyTestowe {
         k.domyslnekonto = domyslnekonto;
         if (!(firma ? dw->save_my_data(k) : dw->save_przkth_data(k)))
             qFatal("party not saved");
+        if (!kontoWTabeli)
+            return k;
         TRachBank r;
         r.rach_kontrah_id = k.ID1;
         r.rach_rachunek = nazwa + QStringLiteral(" z tabeli kont");
@@ -77,7 +79,10 @@ struct Baza : ModulyTestowe {
             qFatal("account not saved");
         return k;
     }
-    TPrzKth kontrahent(const QString& nazwa, int domyslnekonto = 0) { return strona(nazwa, domyslnekonto, false); }
+    TPrzKth kontrahent(const QString& nazwa, int domyslnekonto = 0, bool kontoWTabeli = false)
+    {
+        return strona(nazwa, domyslnekonto, false, kontoWTabeli);
+    }
     TPrzKth firma(const QString& nazwa, int domyslnekonto = 0) { return strona(nazwa, domyslnekonto, true); }
 };
 
@@ -212,7 +217,8 @@ void TestCreatorFormularz::generowanie_data()
 }
 
 // Through the contractor list's opener: one transfer per listed contractor in list order, the
-// contractor's name, address and account (by its domyslnekonto) on its side, the rest as typed;
+// contractor's name, address and account (its default in the account table, else by its
+// domyslnekonto) on its side, the rest as typed;
 // "Koniec" once and the window stays. F8 prints the last one (before a run, the empty record).
 void TestCreatorFormularz::generowanie()
 {
@@ -222,7 +228,7 @@ void TestCreatorFormularz::generowanie()
     QVERIFY(b.dw->set_my_domyslna(f.ID1));
     const TPrzKth a = b.kontrahent(QStringLiteral("Alfa"), 0);
     const TPrzKth be = b.kontrahent(QStringLiteral("Beta"), 1);
-    const TPrzKth c = b.kontrahent(QStringLiteral("Gamma"), 0);
+    const TPrzKth c = b.kontrahent(QStringLiteral("Gamma"), 0, true);
     const QList<TPrzKth> lista{c, a, be};
     QList<TPrzelew> wydrukowane;
     b.ctx.okna.drukuj_przelew = [&](QWidget*, const TPrzelew& p) { wydrukowane << p; };
@@ -253,7 +259,7 @@ void TestCreatorFormularz::generowanie()
         const QString kontrahentAdres = k.ulica + u' ' + k.kod + u' ' + k.Miejscowosc;
         const QString firmaAdres = f.ulica + u' ' + f.kod + u' ' + f.Miejscowosc;
         QCOMPARE(zamiana ? p.my_nazwa : p.dost_nazwa, k.nazwa);
-        QCOMPARE(zamiana ? p.my_konto : p.dost_konto, konto(k));
+        QCOMPARE(zamiana ? p.my_konto : p.dost_konto, i == 0 ? QStringLiteral("Gamma z tabeli kont") : konto(k));
         QCOMPARE(zamiana ? p.my_adres : p.dost_adres, kontrahentAdres);
         QCOMPARE(zamiana ? p.my_adres_miejscowosc : p.dost_adres_miejscowosc, k.Miejscowosc);
         QCOMPARE(zamiana ? p.dost_nazwa : p.my_nazwa, f.nazwa);
