@@ -25,6 +25,16 @@ std::optional<KodQr> zakoduj_kod_qr(const QString& tekst)
     return kod;
 }
 
+bool kwota_poza_kodem_qr(const TPrzelew& p)
+{
+    return p.drukuj_kwote != 0 && p.kwota_money.grosze() > NajwiekszaKwotaKoduQr;
+}
+
+double najmniejszy_bok_kodu_qr(const KodQr& kod)
+{
+    return (kod.bok + 2 * StrefaCiszyKoduQr) * NajmniejszyModulKoduQr;
+}
+
 void rysuj_kod_qr(Canvas& canvas, const KodQr& kod, double left, double top, double bok, Colour kolor)
 {
     const CanvasPen pioro = canvas.state().pen;

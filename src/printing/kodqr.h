@@ -12,6 +12,10 @@
 
 // The white margin every reader needs around the symbol, in modules.
 constexpr int StrefaCiszyKoduQr = 4;
+// The smallest module, in mm, that a phone still reads reliably off a printed form.
+constexpr double NajmniejszyModulKoduQr = 0.33;
+// The largest amount, in grosze, the code's six-digit amount field holds.
+constexpr qint64 NajwiekszaKwotaKoduQr = 999999;
 
 // The symbol's modules, row by row, without the quiet zone.
 struct KodQr {
@@ -23,6 +27,14 @@ struct KodQr {
 
 // The symbol of tekst (UTF-8); nullopt when the text is empty or does not fit a QR code.
 std::optional<KodQr> zakoduj_kod_qr(const QString& tekst);
+
+// Whether a transfer's printed amount is too large for the code: from 10 000,00 on its field
+// would read 000000, which a banking app takes as "type the amount", so such a transfer gets
+// no code. With the amount not printed the field is 000000 on purpose and the code stays.
+bool kwota_poza_kodem_qr(const TPrzelew& p);
+
+// The side, in mm, below which a code of kod would have modules too small to read.
+double najmniejszy_bok_kodu_qr(const KodQr& kod);
 
 // Draws a code as a square bok mm wide with its top-left corner at (left, top), the quiet zone
 // included: a white square first, so the code reads on a coloured background too, then the

@@ -12,6 +12,7 @@
 #include "domain/slownie.h"
 #include "domain/texthelpers.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,51 @@ void prostokat(Canvas& canvas, double left, double top, double width, double hei
     canvas.rectangle(left, top, left + width, top + height);
 }
 
-std::vector<KopiaPrzelewu> kopie(UkladPrzelewuBankowego uklad, double s)
+// The 4 copies' block: two forms wide less the 1.2 mm the right pair overlaps the left one,
+// two forms high less the rows' overlap.
+constexpr double SzerokoscCzterechKopii = 147 + 148.2;
+constexpr double WysokoscFormularza = 105.5;
+constexpr double OdstepRzedowCzterechKopii = 105;
+// The upper copies' stamp boxes end 2 mm above this; their codes shrink a little to keep clear.
+constexpr double NajmniejszyOdstepRzedow = 104;
+// Room left at the paper's edge when the block is moved, so its frame lines print whole.
+constexpr double ZapasStrony = 0.2;
+
+// The white corner of the QR code: its room below the panel and above the frame's bottom, and
+// how close it may come to the panel, or to a copy drawn over this one's bottom, when moved.
+constexpr double OdstepKoduOdPanelu = 0.5;
+constexpr double NajmniejszyOdstepKoduOdPanelu = 0.2;
+constexpr double OdstepKoduOdDolu = 1;
+constexpr double OdstepKoduOdBokow = 0.5;
+constexpr double OdstepKoduOdSasiada = 0.25;
+
+// Where a block of length dlugosc starting at poczatek goes on a page side from od to do_: where
+// it is when it fits, otherwise centred.
+double na_stronie(double poczatek, double dlugosc, double od, double do_)
+{
+    if (poczatek >= od && poczatek + dlugosc <= do_)
+        return poczatek;
+    return od + (do_ - od - dlugosc) / 2;
+}
+
+// The page, less what a copy starting below par's top but above its bottom (the 4 copies' lower
+// row) takes of it.
+QRectF miejsce_na_kod(const TParPrzel& par, const std::vector<TParPrzel>& uklady, const QRectF& strona)
+{
+    QRectF miejsce = strona;
+    const double prawa = par.globalMarginLeft + par.calyPrzelewWidth;
+    for (const TParPrzel& inna : uklady) {
+        const bool ponizej = inna.globalMarginTop > par.globalMarginTop
+            && inna.globalMarginTop < par.globalMarginTop + par.calyPrzelewHeight;
+        const bool obok =
+            inna.globalMarginLeft < prawa && inna.globalMarginLeft + inna.calyPrzelewWidth > par.globalMarginLeft;
+        if (ponizej && obok)
+            miejsce.setBottom(std::min(miejsce.bottom(), inna.globalMarginTop - OdstepKoduOdSasiada));
+    }
+    return miejsce;
+}
+
+std::vector<KopiaPrzelewu> kopie(UkladPrzelewuBankowego uklad, double s, double odstep4)
 {
     const QString dlaZleceniodawcy = QStringLiteral("Odcinek dla zleceniodawcy");
     const QString dlaOdbiorcy = QStringLiteral("Odcinek dla odbiorcy");
@@ -32,11 +77,10 @@ std::vector<KopiaPrzelewu> kopie(UkladPrzelewuBankowego uklad, double s)
     case UkladPrzelewuBankowego::Nadruk2Kopie:
         return dwie_kopie(true, 56);
     case UkladPrzelewuBankowego::Wydruk4Kopie:
-        // As the form always had it: the copies overlap by half a millimetre down the page.
         return {{0, 0, 0, dlaZleceniodawcy},
-                {1, 105, 0, dlaOdbiorcy},
+                {1, odstep4, 0, dlaOdbiorcy},
                 {0, 0, 147, dlaZleceniodawcy},
-                {1, 105, 147, dlaOdbiorcy}};
+                {1, odstep4, 147, dlaOdbiorcy}};
     case UkladPrzelewuBankowego::WydrukSeryjny:
         return {{0, s, 0, {}}};
     case UkladPrzelewuBankowego::NadrukSeryjny:
@@ -85,8 +129,8 @@ std::vector<KopiaPrzelewu> dwie_kopie(bool naFormularzu, double dLeft)
 
 void ustaw_strone_formularza(Canvas& canvas)
 {
-    canvas.setMarginLeft(0.1);
-    canvas.setMarginTop(0.1);
+    canvas.setMarginLeft(MarginesStronyFormularza);
+    canvas.setMarginTop(MarginesStronyFormularza);
     canvas.setTopOfPage();
     canvas.home();
 }
@@ -336,7 +380,7 @@ void drukuj_dane_bankowe(Canvas& canvas, const TPrzelew& przelew, const TParPrze
 }
 
 bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstPrzelew& ust,
-                            UkladPrzelewuBankowego uklad, double przesuniecie, QString* error)
+                            UkladPrzelewuBankowego uklad, double przesuniecie, QString* error, const QSizeF& strona)
 {
     const bool naFormularzu = nadruk(uklad);
     const auto m = marginesy_formularza(QStringLiteral("bankowy"),
@@ -346,19 +390,27 @@ bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstP
     if (!m)
         return false;
 
+    const QRectF naStronie = strona_formularza(strona.isEmpty() ? strona_ukladu(uklad) : strona);
+    double T = m->T;
+    double L = m->L;
+    double odstep4 = OdstepRzedowCzterechKopii;
+    if (uklad == UkladPrzelewuBankowego::Wydruk4Kopie) {
+        const BlokCzterechKopii blok = blok_czterech_kopii(T, L, naStronie);
+        T = blok.T;
+        L = blok.L;
+        odstep4 = blok.odstep;
+    }
+
     // Every copy's layout first, so a bad setting stops the print before anything is drawn.
     std::vector<TParPrzel> uklady;
-    for (const KopiaPrzelewu& k : kopie(uklad, przesuniecie)) {
+    for (const KopiaPrzelewu& k : kopie(uklad, przesuniecie, odstep4)) {
         TParPrzel par;
-        if (!uklad_kopii_bankowej(par, k, m->T, m->L, naFormularzu, ust, error))
+        if (!uklad_kopii_bankowej(par, k, T, L, naFormularzu, ust, error))
             return false;
         uklady.push_back(par);
     }
 
-    // A pre-printed form has no room kept for the code.
-    const std::optional<KodQr> kod =
-        !naFormularzu && kod_qr_wlaczony(ust) ? zakoduj_kod_qr(tresc_kodu_qr(przelew)) : std::nullopt;
-
+    const std::optional<KodQr> kod = kod_qr_przelewu(przelew, ust, uklad);
     for (const TParPrzel& par : uklady) {
         if (naFormularzu) {
             ustaw_strone_formularza(canvas);
@@ -366,18 +418,70 @@ bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstP
         } else {
             rysuj_przelew_bankowy(canvas, przelew, par);
             if (kod)
-                rysuj_kod_qr_bankowy(canvas, *kod, par);
+                rysuj_kod_qr_bankowy(canvas, *kod, par, miejsce_na_kod(par, uklady, naStronie));
         }
     }
     return true;
 }
 
-void rysuj_kod_qr_bankowy(Canvas& canvas, const KodQr& kod, const TParPrzel& par)
+std::optional<KodQr> kod_qr_przelewu(const TPrzelew& przelew, const TUstPrzelew& ust, UkladPrzelewuBankowego uklad)
+{
+    if (nadruk(uklad) || !kod_qr_wlaczony(ust) || kwota_poza_kodem_qr(przelew))
+        return std::nullopt;
+    return zakoduj_kod_qr(tresc_kodu_qr(przelew));
+}
+
+bool kod_qr_pominiety_dla_kwoty(const TPrzelew& przelew, const TUstPrzelew& ust, UkladPrzelewuBankowego uklad)
+{
+    return !nadruk(uklad) && kod_qr_wlaczony(ust) && kwota_poza_kodem_qr(przelew)
+        && !tresc_kodu_qr(przelew).isEmpty();
+}
+
+std::optional<QRectF> miejsce_kodu_qr_bankowego(const TParPrzel& par, const KodQr& kod, const QRectF& strona)
 {
     const double odLewej = par.pieczecBankuLeft + par.pieczecBankuWidth;
     const double doPrawej = par.globalMarginLeft + par.calyPrzelewWidth;
-    rysuj_kod_qr(canvas, kod, (odLewej + doPrawej - BokKoduQrBankowego) / 2, par.tloTop + par.tloKratekHeight + 0.5,
-                 BokKoduQrBankowego, par.kolorLinie);
+    const double panel = par.tloTop + par.tloKratekHeight;
+    const double top = panel + OdstepKoduOdPanelu;
+    const QRectF rog = QRectF(QPointF(odLewej + OdstepKoduOdBokow, panel + NajmniejszyOdstepKoduOdPanelu),
+                              QPointF(doPrawej - OdstepKoduOdBokow,
+                                      par.globalMarginTop + par.calyPrzelewHeight - OdstepKoduOdDolu))
+                           .intersected(strona);
+    const double bok = std::min({BokKoduQrBankowego, rog.width(), rog.height()});
+    if (rog.isEmpty() || bok < najmniejszy_bok_kodu_qr(kod))
+        return std::nullopt;
+    const double x = std::clamp((odLewej + doPrawej - bok) / 2, rog.left(), rog.right() - bok);
+    const double y = std::clamp(top, rog.top(), rog.bottom() - bok);
+    return QRectF(x, y, bok, bok);
+}
+
+bool rysuj_kod_qr_bankowy(Canvas& canvas, const KodQr& kod, const TParPrzel& par, const QRectF& strona)
+{
+    const std::optional<QRectF> q = miejsce_kodu_qr_bankowego(par, kod, strona);
+    if (!q)
+        return false;
+    rysuj_kod_qr(canvas, kod, q->left(), q->top(), q->width(), KolorCzarny);
+    return true;
+}
+
+QSizeF strona_ukladu(UkladPrzelewuBankowego uklad)
+{
+    const QSizeF a4(210, 297);
+    return uklad == UkladPrzelewuBankowego::Wydruk4Kopie ? a4.transposed() : a4;
+}
+
+QRectF strona_formularza(const QSizeF& strona)
+{
+    return QRectF(QPointF(-MarginesStronyFormularza, -MarginesStronyFormularza), strona);
+}
+
+BlokCzterechKopii blok_czterech_kopii(double T, double L, const QRectF& strona)
+{
+    const QRectF wnetrze = strona.adjusted(ZapasStrony, ZapasStrony, -ZapasStrony, -ZapasStrony);
+    const double odstep = std::clamp(wnetrze.height() - WysokoscFormularza, NajmniejszyOdstepRzedow,
+                                     OdstepRzedowCzterechKopii);
+    return {na_stronie(T, odstep + WysokoscFormularza, strona.top(), strona.bottom()),
+            na_stronie(L, SzerokoscCzterechKopii, strona.left(), strona.right()), odstep};
 }
 
 std::optional<MarginesyFormularza> marginesy_formularza(const QString& forma, const QString& top, const QString& left,
@@ -423,11 +527,12 @@ bool drukuj_na_stronach(Canvas& canvas, int count, int naStronie, double odstep,
 }
 
 bool drukuj_przelewy_bankowe(Canvas& canvas, const QList<TPrzelew>& przelewy, const TUstPrzelew& ust,
-                             UkladPrzelewuBankowego uklad, QString* error)
+                             UkladPrzelewuBankowego uklad, QString* error, const QSizeF& strona)
 {
     const bool seryjny = uklad == UkladPrzelewuBankowego::WydrukSeryjny || uklad == UkladPrzelewuBankowego::NadrukSeryjny;
     return drukuj_na_stronach(canvas, int(przelewy.size()), seryjny ? 2 : 1, OdstepSeryjnyBankowy,
                               [&](int i, double offset) {
-                                  return drukuj_przelew_bankowy(canvas, przelewy.at(i), ust, uklad, offset, error);
+                                  return drukuj_przelew_bankowy(canvas, przelewy.at(i), ust, uklad, offset, error,
+                                                                strona);
                               });
 }

@@ -5,15 +5,17 @@
 #pragma once
 
 #include "canvas.h"
+#include "kodqr.h"
 
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-struct KodQr;
 struct TParPrzel;
 struct TPrzelew;
 struct TUstPrzelew;
@@ -55,11 +57,44 @@ void rysuj_etykiety_bankowe(Canvas& canvas, const TParPrzel& par);
 void drukuj_dane_bankowe(Canvas& canvas, const TPrzelew& przelew, const TParPrzel& par);
 
 // The payment QR code of a copy on blank paper: a square of BokKoduQrBankowego mm, quiet zone
-// included, in the line colour, in the white corner below the panel right of the bank stamp:
-// 0.5 mm below the panel, centred between the stamp and the frame. The corner is 20 mm high,
-// and on the 4-copy page the copy below begins 0.5 mm above its bottom.
+// included, in black (the pale line colours read badly on black-and-white printers), in the
+// white corner below the panel right of the bank stamp: 0.5 mm below the panel, centred between
+// the stamp and the frame, ending 1 mm above the frame's bottom. Where strona (the page in the
+// forms' coordinates, strona_formularza, less any copy drawn over this one's bottom) cuts that
+// corner the code moves within it, up to 0.2 mm below the panel, and, down to
+// najmniejszy_bok_kodu_qr, gets smaller; a code that still does not fit is left out. The
+// square, or nullopt when there is none.
 constexpr double BokKoduQrBankowego = 18.5;
-void rysuj_kod_qr_bankowy(Canvas& canvas, const KodQr& kod, const TParPrzel& par);
+std::optional<QRectF> miejsce_kodu_qr_bankowego(const TParPrzel& par, const KodQr& kod, const QRectF& strona);
+// Draws the code where miejsce_kodu_qr_bankowego puts it; false when it is left out.
+bool rysuj_kod_qr_bankowy(Canvas& canvas, const KodQr& kod, const TParPrzel& par, const QRectF& strona);
+
+// The transfer's payment QR code on the copies of a layout: none on overprints (a pre-printed
+// form has no room kept for it), with the setting off, without a Polish account number, or for
+// an amount the code cannot hold (kwota_poza_kodem_qr).
+std::optional<KodQr> kod_qr_przelewu(const TPrzelew& przelew, const TUstPrzelew& ust, UkladPrzelewuBankowego uklad);
+// Whether the layout and settings would give the transfer a code but its amount keeps it off.
+bool kod_qr_pominiety_dla_kwoty(const TPrzelew& przelew, const TUstPrzelew& ust, UkladPrzelewuBankowego uklad);
+
+// The paper a layout is drawn on when the device does not say: A4, landscape for the 4 copies.
+QSizeF strona_ukladu(UkladPrzelewuBankowego uklad);
+// The corner the forms count from: ustaw_strone_formularza puts it this far from the device's.
+constexpr double MarginesStronyFormularza = 0.1;
+// A page of the device's size (mm) in the coordinates the forms are drawn in.
+QRectF strona_formularza(const QSizeF& strona);
+
+// The four copies of "wydruk 4 kopie" side by side in two rows take 295.2 × 210.5 mm, more than
+// A4 landscape: at the margins a new program folder gets (top 4, left 20) they ran off its right
+// and bottom. They keep the margins (T, L) where the block fits the page; along a side where it
+// does not, the block is centred on the page, and on a page not tall enough the rows close up
+// from 105 mm to as little as 104 mm so that the block fits with 0.2 mm to spare at the edges.
+// strona as above.
+struct BlokCzterechKopii {
+    double T;
+    double L;
+    double odstep; // from the top of the upper row to the top of the lower one
+};
+BlokCzterechKopii blok_czterech_kopii(double T, double L, const QRectF& strona);
 
 // The steps of the blank form the ZUS, tax and postal forms repeat with their own layouts.
 void ustaw_pioro(Canvas& canvas, Colour kolor, PenStyle styl = PenStyle::Solid);
@@ -104,18 +139,19 @@ bool uklad_kopii_bankowej(TParPrzel& par, const KopiaPrzelewu& k, double T, doub
 
 // One transfer in a print choice, with the margins, switches, typeface and colours of ust and
 // the cell mode of its kratki setting; on blank paper each copy also gets the payment QR code
-// when the settings ask for it and the transfer has one. przesuniecie is the serial top offset
+// (kod_qr_przelewu) where the page leaves room for it. przesuniecie is the serial top offset
 // (0 for the first transfer of a page, OdstepSeryjnyBankowy for the second); the other choices
-// ignore it.
+// ignore it. strona is the device's page in mm (an empty size: strona_ukladu).
 // A margin, switch or font size that is not a number or out of range: false, the message
 // naming the setting in *error, and nothing drawn.
 bool drukuj_przelew_bankowy(Canvas& canvas, const TPrzelew& przelew, const TUstPrzelew& ust,
-                            UkladPrzelewuBankowego uklad, double przesuniecie = 0, QString* error = nullptr);
+                            UkladPrzelewuBankowego uklad, double przesuniecie = 0, QString* error = nullptr,
+                            const QSizeF& strona = {});
 
 // A list of transfers: the serial choices put two on a page, the others one; a new page
 // between pages, none after the last. Stops at the first error.
 bool drukuj_przelewy_bankowe(Canvas& canvas, const QList<TPrzelew>& przelewy, const TUstPrzelew& ust,
-                             UkladPrzelewuBankowego uklad, QString* error = nullptr);
+                             UkladPrzelewuBankowego uklad, QString* error = nullptr, const QSizeF& strona = {});
 
 // The paging of list prints: count items, naStronie (1 or 2) to a page, the second item of a
 // page drawn at the top offset odstep. rysuj(index, offset) draws one item and may fail,

@@ -120,8 +120,10 @@ protected:
     void applyOrientation(QPageLayout::Orientation) override {}
 };
 
+// strona: the device's page in mm; an empty size for the paper each form assumes (A4).
 bool rysuj(Canvas& canvas, int rodzaj, int pozycja, const DaneWydruku& dane, const TUstPrzelew& ust,
-           const ProgramFolder& folder, QString* blad, const QMarginsF& niedrukowalne, bool orientacja)
+           const ProgramFolder& folder, QString* blad, const QMarginsF& niedrukowalne, bool orientacja,
+           const QSizeF& strona = {})
 {
     if (!raport_dostepny(rodzaj, pozycja, blad))
         return false;
@@ -146,11 +148,11 @@ bool rysuj(Canvas& canvas, int rodzaj, int pozycja, const DaneWydruku& dane, con
     switch (rodzaj) {
     case RapPrzelew:
         if (const auto bankowy = uklad_bankowy(rodzaj, pozycja))
-            return drukuj_przelew_bankowy(canvas, dane.przelewy.first(), ust, *bankowy, 0, blad);
+            return drukuj_przelew_bankowy(canvas, dane.przelewy.first(), ust, *bankowy, 0, blad, strona);
         return drukuj_przelew_pocztowy(canvas, dane.przelewy.first(), ust, *uklad_pocztowy(rodzaj, pozycja), 0, blad);
     case RapPrzelewLista:
         if (const auto bankowy = uklad_bankowy(rodzaj, pozycja))
-            return drukuj_przelewy_bankowe(canvas, dane.przelewy, ust, *bankowy, blad);
+            return drukuj_przelewy_bankowe(canvas, dane.przelewy, ust, *bankowy, blad, strona);
         return drukuj_przelewy_pocztowe(canvas, dane.przelewy, ust, *uklad_pocztowy(rodzaj, pozycja), blad);
     case RapPrzelewZus:
         return drukuj_przelew_zus(canvas, dane.przelewy.first(), ust, uklad_zus_us(pozycja), blad);
@@ -273,7 +275,9 @@ bool drukuj_raport(QPagedPaintDevice& device, int rodzaj_rap, int pozycja, const
     PainterCanvas canvas(&device);
     if (!canvas.isActive())
         return ustaw_blad(blad, QStringLiteral("Nie można rozpocząć wydruku."));
-    return rysuj(canvas, rodzaj_rap, pozycja, dane, ust, folder, blad, niedrukowalne, false);
+    // What the canvas can reach: the paper for a PDF, the printable area for a printer.
+    const QSizeF strona(device.width() * 25.4 / device.logicalDpiX(), device.height() * 25.4 / device.logicalDpiY());
+    return rysuj(canvas, rodzaj_rap, pozycja, dane, ust, folder, blad, niedrukowalne, false, strona);
 }
 
 bool drukuj_raport_do_pdf(const QString& plikPdf, int rodzaj_rap, int pozycja, const DaneWydruku& dane,
@@ -296,6 +300,21 @@ bool drukuj_raport_do_pdf(const QString& plikPdf, int rodzaj_rap, int pozycja, c
         QFile::remove(plikPdf);
     }
     return ok;
+}
+
+int przelewy_bez_kodu_qr(int rodzaj_rap, int pozycja, const DaneWydruku& dane, const TUstPrzelew& ust)
+{
+    if ((rodzaj_rap != RapPrzelew && rodzaj_rap != RapPrzelewLista) || !raport_dostepny(rodzaj_rap, pozycja))
+        return 0;
+    const auto uklad = uklad_bankowy(rodzaj_rap, pozycja);
+    if (!uklad)
+        return 0;
+    // A single transfer's report prints only the first one.
+    const qsizetype ile = rodzaj_rap == RapPrzelew ? qMin<qsizetype>(1, dane.przelewy.size()) : dane.przelewy.size();
+    int bez = 0;
+    for (qsizetype i = 0; i < ile; ++i)
+        bez += kod_qr_pominiety_dla_kwoty(dane.przelewy.at(i), ust, *uklad);
+    return bez;
 }
 
 QString kwota_raportu(Money kwota)

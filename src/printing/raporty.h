@@ -77,6 +77,10 @@ bool drukuj_raport(Canvas& canvas, int rodzaj_rap, int pozycja, const DaneWydruk
 bool sprawdz_raport(int rodzaj_rap, int pozycja, const DaneWydruku& dane, const TUstPrzelew& ust,
                     const ProgramFolder& folder, QString* blad);
 
+// How many of the transfers the report prints lose their payment QR code to an amount the code
+// cannot hold (10 000 zł and more, kwota_poza_kodem_qr); 0 for a report that prints no codes.
+int przelewy_bez_kodu_qr(int rodzaj_rap, int pozycja, const DaneWydruku& dane, const TUstPrzelew& ust);
+
 // The amount of a report row: two decimals, thousands grouped ("###,###,###0.00").
 QString kwota_raportu(Money kwota);
 // Sum of kwota_money over the transfers, exact.

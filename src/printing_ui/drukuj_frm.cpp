@@ -256,11 +256,30 @@ int Tdrukuj_frm::sprawdzony_wybor()
     return pozycja;
 }
 
+void Tdrukuj_frm::uprzedz_o_kodach_qr(int pozycja)
+{
+    const int bez = przelewy_bez_kodu_qr(m_rodzaj_rap, pozycja, m_dane, fUstawienia);
+    if (bez == 0)
+        return;
+    const QString powod = QStringLiteral("kod mieści kwoty tylko do 9 999,99 zł.");
+    if (m_rodzaj_rap == RapPrzelew)
+        MessageService::info(this, QStringLiteral("Kod QR zostanie pominięty: przelew jest na kwotę 10 000 zł lub "
+                                                  "wyższą, a ")
+                                       + powod);
+    else
+        MessageService::info(this, QStringLiteral("Kod QR zostanie pominięty na przelewach na kwotę 10 000 zł lub "
+                                                  "wyższą (%1 z %2): ")
+                                           .arg(bez)
+                                           .arg(m_dane.przelewy.size())
+                                       + powod);
+}
+
 void Tdrukuj_frm::steruj_drukowanie(int wydrukPodglad)
 {
     const int pozycja = sprawdzony_wybor();
     if (pozycja < 0)
         return;
+    uprzedz_o_kodach_qr(pozycja);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(lista_raportow(m_rodzaj_rap).at(pozycja).trimmed());
     printer.setPageOrientation(orientacja_raportu(m_rodzaj_rap, pozycja));
@@ -283,6 +302,7 @@ void Tdrukuj_frm::zapisz_pdf()
     const int pozycja = sprawdzony_wybor();
     if (pozycja < 0)
         return;
+    uprzedz_o_kodach_qr(pozycja);
     const QString nazwa = lista_raportow(m_rodzaj_rap).at(pozycja).trimmed();
     QString katalog = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (katalog.isEmpty())

@@ -67,6 +67,9 @@ private:
     void wczytaj_wybor();
     // The chosen report, or -1 after an error message when it cannot be printed.
     int sprawdzony_wybor();
+    // One notice for the whole print when transfers of report pozycja go without their QR code
+    // because of their amounts.
+    void uprzedz_o_kodach_qr(int pozycja);
 
     AppContext& m_ctx;
     int m_rodzaj_rap = 0;

@@ -1,18 +1,20 @@
 // The payment QR code: what a reader makes of the drawn code (zbarimg), the vector modules and
 // their quiet zone, texts that give no code, and the code on each copy of the bank form on
-// blank paper, clear of the form and readable from the PDF.
+// blank paper: black, clear of the form, within the page, left out for amounts its field
+// cannot hold, and readable from the PDF.
 #include "testsupport.h"
 
 #include "domain/mpp.h"
+#include "domain/programfolder.h"
 #include "domain/texthelpers.h"
 #include "printing/kodqr.h"
+#include "printing/parprzel.h"
 #include "printing/przelewbankowy.h"
+#include "printing/raporty.h"
 #include "printing/recordingcanvas.h"
 #include "printing/ustprzelew.h"
 
 #include <QImage>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -245,32 +247,48 @@ private slots:
         QCOMPARE(c.state().brush.style, BrushStyle::Clear);
     }
 
-    // Every copy on blank paper gets the code of the transfer in its line colour, inside its
-    // frame and clear of everything else on the page, which stays as it was without the code.
+    // Every copy on blank paper gets the code of the transfer in black, inside its frame and
+    // the page and clear of everything else on the page, which stays as it was without the
+    // code. An amount of 10 000,00 or more would read 000000 in the code: no code then, unless
+    // the amount is not printed (000000 asks the payer for it).
     void na_formularzu_bankowym_data()
     {
         QTest::addColumn<int>("uklad");
         QTest::addColumn<bool>("wlaczony");
         QTest::addColumn<QString>("konto");
+        QTest::addColumn<QString>("kwota");
+        QTest::addColumn<int>("drukujKwote");
         QTest::addColumn<int>("kopii");
         const QString nrb = QStringLiteral("61109010140000071219812874");
-        QTest::newRow("2 copies") << int(UkladPrzelewuBankowego::Wydruk2Kopie) << true << nrb << 2;
-        QTest::newRow("4 copies") << int(UkladPrzelewuBankowego::Wydruk4Kopie) << true << nrb << 4;
-        QTest::newRow("serial") << int(UkladPrzelewuBankowego::WydrukSeryjny) << true << nrb << 1;
-        QTest::newRow("setting off") << int(UkladPrzelewuBankowego::Wydruk2Kopie) << false << nrb << 0;
-        QTest::newRow("overprint") << int(UkladPrzelewuBankowego::Nadruk2Kopie) << true << nrb << 0;
-        QTest::newRow("serial overprint") << int(UkladPrzelewuBankowego::NadrukSeryjny) << true << nrb << 0;
-        QTest::newRow("foreign account") << int(UkladPrzelewuBankowego::Wydruk2Kopie) << true
-                                         << QStringLiteral("DE89370400440532013000") << 0;
+        const int w2 = int(UkladPrzelewuBankowego::Wydruk2Kopie);
+        QTest::newRow("2 copies") << w2 << true << nrb << "123,45" << 1 << 2;
+        QTest::newRow("4 copies") << int(UkladPrzelewuBankowego::Wydruk4Kopie) << true << nrb << "123,45" << 1 << 4;
+        QTest::newRow("serial") << int(UkladPrzelewuBankowego::WydrukSeryjny) << true << nrb << "123,45" << 1 << 1;
+        QTest::newRow("setting off") << w2 << false << nrb << "123,45" << 1 << 0;
+        QTest::newRow("overprint") << int(UkladPrzelewuBankowego::Nadruk2Kopie) << true << nrb << "123,45" << 1 << 0;
+        QTest::newRow("serial overprint") << int(UkladPrzelewuBankowego::NadrukSeryjny) << true << nrb << "123,45"
+                                          << 1 << 0;
+        QTest::newRow("foreign account") << w2 << true << QStringLiteral("DE89370400440532013000") << "123,45" << 1
+                                         << 0;
+        QTest::newRow("9 999,99") << w2 << true << nrb << "9999,99" << 1 << 2;
+        QTest::newRow("10 000,00") << w2 << true << nrb << "10000,00" << 1 << 0;
+        QTest::newRow("4 copies, 1 000 000,00") << int(UkladPrzelewuBankowego::Wydruk4Kopie) << true << nrb
+                                                << "1000000,00" << 1 << 0;
+        QTest::newRow("10 000,00 with the amount not printed") << w2 << true << nrb << "10000,00" << 0 << 2;
     }
     void na_formularzu_bankowym()
     {
         QFETCH(int, uklad);
         QFETCH(bool, wlaczony);
         QFETCH(QString, konto);
+        QFETCH(QString, kwota);
+        QFETCH(int, drukujKwote);
         QFETCH(int, kopii);
         TPrzelew t = przelew();
         t.dost_konto = konto;
+        t.kwota_money = *Money::parse(kwota);
+        t.kwota_na_wydruk = formatuj_kwote_wydruk(t.kwota_money);
+        t.drukuj_kwote = drukujKwote;
         RecordingCanvas bez, z;
         QVERIFY(drukuj_przelew_bankowy(bez, t, ustawienia(false), UkladPrzelewuBankowego(uklad)));
         QVERIFY(drukuj_przelew_bankowy(z, t, ustawienia(wlaczony), UkladPrzelewuBankowego(uklad)));
@@ -288,10 +306,12 @@ private slots:
         QCOMPARE(ramki.size(), qsizetype(kopii));
 
         const KodQr kod = *zakoduj_kod_qr(tresc_kodu_qr(t));
+        const QRectF strona = strona_formularza(strona_ukladu(UkladPrzelewuBankowego(uklad)));
         for (int k = 0; k < kopii; ++k) {
             const QRectF q = zasieg(kody[k].kwadrat);
             QVERIFY(qFuzzyCompare(q.width(), q.height()) && q.width() >= 18);
             QVERIFY(ramki[k].contains(q));
+            QVERIFY(strona.contains(q));
             // Nothing within 0.2 mm of it but the white inside of the frame.
             const QRectF obok = q.adjusted(-0.2, -0.2, 0.2, 0.2);
             for (const Entry& e : bez.entries()) {
@@ -302,7 +322,7 @@ private slots:
                                                                      .arg(e.text).arg(e.x1).arg(e.y1).arg(k)));
             }
             for (const Entry& m : kody[k].moduly)
-                QCOMPARE(m.state.brush.color, k % 2 ? SzareLinie : CzerwoneLinie);
+                QCOMPARE(m.state.brush.color, KolorCzarny);
             // The transfer's code, module for module.
             RecordingCanvas wzor;
             rysuj_kod_qr(wzor, kod, q.left(), q.top(), q.width(), KolorCzarny);
@@ -312,47 +332,88 @@ private slots:
         }
     }
 
-    // Through the PDF: pdftoppm renders the page and zbarimg reads each copy's code.
+    // Where the page cuts a copy's white corner the code moves within it, then gets smaller down
+    // to the smallest readable module, then is left out. The right edge of the page is given
+    // from the copy's left edge; the copy's corner spans 122.1 .. 147.7 mm from there.
+    void na_stronie_data()
+    {
+        QTest::addColumn<double>("prawa");
+        QTest::addColumn<double>("dol"); // the page's bottom from the copy's top; the panel ends at 85.5
+        QTest::addColumn<QRectF>("kwadrat"); // from the copy's top left; empty: no code
+        QTest::newRow("whole corner on the page") << 297.0 << 297.0 << QRectF(125.65, 86, 18.5, 18.5);
+        QTest::newRow("moved left") << 142.0 << 297.0 << QRectF(123.5, 86, 18.5, 18.5);
+        QTest::newRow("smaller") << 138.0 << 297.0 << QRectF(122.1, 86, 15.9, 15.9);
+        QTest::newRow("too small to read: none") << 135.0 << 297.0 << QRectF();
+        QTest::newRow("moved up towards the panel") << 297.0 << 104.3 << QRectF(125.65, 85.8, 18.5, 18.5);
+        QTest::newRow("shorter") << 297.0 << 102.5 << QRectF(126.5, 85.7, 16.8, 16.8);
+    }
+    void na_stronie()
+    {
+        QFETCH(double, prawa);
+        QFETCH(double, dol);
+        QFETCH(QRectF, kwadrat);
+        TParPrzel par;
+        QVERIFY(ustaw_parametry_bankowe(0, par, 0, 0, TUstPrzelew()));
+        const KodQr kod = *zakoduj_kod_qr(tresc_kodu_qr(przelew()));
+        QCOMPARE(kod.bok + 2 * StrefaCiszyKoduQr, 45); // version 5: 14.85 mm at the smallest
+        const std::optional<QRectF> q =
+            miejsce_kodu_qr_bankowego(par, kod, QRectF(-0.1, -0.1, prawa + 0.1, dol + 0.1));
+        QCOMPARE(q.has_value(), !kwadrat.isNull());
+        if (q)
+            QVERIFY2(qAbs(q->x() - kwadrat.x()) < 1e-9 && qAbs(q->y() - kwadrat.y()) < 1e-9
+                         && qAbs(q->width() - kwadrat.width()) < 1e-9 && q->width() == q->height(),
+                     qPrintable(QStringLiteral("%1,%2 %3").arg(q->x()).arg(q->y()).arg(q->width())));
+    }
+
+    // Through the report's PDF with the margins a new program folder gets (top 4, left 20):
+    // pdftoppm renders the page and zbarimg reads each copy's code, with the transfer's amount;
+    // none for 10 000,00. A code made smaller where the page cuts its corner still reads.
     void czytelny_w_pdf_data()
     {
-        QTest::addColumn<int>("uklad");
+        QTest::addColumn<int>("pozycja");
+        QTest::addColumn<QString>("kwota");
+        QTest::addColumn<QString>("lewy");
         QTest::addColumn<int>("kopii");
-        QTest::newRow("2 copies") << int(UkladPrzelewuBankowego::Wydruk2Kopie) << 2;
-        QTest::newRow("4 copies, landscape") << int(UkladPrzelewuBankowego::Wydruk4Kopie) << 4;
+        QTest::newRow("2 copies, 9 999,99") << 0 << "9999,99" << "20" << 2;
+        QTest::newRow("4 copies, landscape, 9 999,99") << 4 << "9999,99" << "20" << 4;
+        QTest::newRow("2 copies, 10 000,00") << 0 << "10000,00" << "20" << 0;
+        QTest::newRow("4 copies, 10 000,00") << 4 << "10000,00" << "20" << 0;
+        QTest::newRow("2 copies, cut by the page: smaller") << 0 << "123,45" << "72" << 2;
     }
     void czytelny_w_pdf()
     {
-        QFETCH(int, uklad);
+        QFETCH(int, pozycja);
+        QFETCH(QString, kwota);
+        QFETCH(QString, lewy);
         QFETCH(int, kopii);
         const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         if (pdftoppm.isEmpty())
             QSKIP("pdftoppm is not installed");
 
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("przelew.pdf"));
-        {
-            QPdfWriter w(pdf);
-            w.setPageSize(QPageSize(QPageSize::A4));
-            if (uklad == int(UkladPrzelewuBankowego::Wydruk4Kopie))
-                w.setPageOrientation(QPageLayout::Landscape);
-            PainterCanvas c(&w);
-            // The 4-copy page is 210.5 mm high: only from the top edge do the lower copies'
-            // codes fall on A4 landscape.
-            TUstPrzelew u = ustawienia(true);
-            u.bankowy_wydruk_top = QStringLiteral("0");
-            QVERIFY(drukuj_przelew_bankowy(c, przelew(), u, UkladPrzelewuBankowego(uklad)));
-        }
+        TPrzelew t = przelew();
+        t.kwota_money = *Money::parse(kwota);
+        t.kwota_na_wydruk = formatuj_kwote_wydruk(t.kwota_money);
+        TUstPrzelew u = ustawienia(true);
+        u.bankowy_wydruk_left = lewy;
+
+        TestProgramFolder tpf;
+        const QString pdf = tpf.path(QStringLiteral("tmp/przelew.pdf"));
+        QString blad;
+        QVERIFY2(drukuj_raport_do_pdf(pdf, RapPrzelew, pozycja, DaneWydruku{{t}, {}, {}}, u,
+                                      ProgramFolder(tpf.root()), &blad),
+                 qPrintable(blad));
         QProcess p;
         p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                           pdf, dir.filePath(QStringLiteral("strona"))});
+                           pdf, tpf.path(QStringLiteral("tmp/strona"))});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
 
-        const auto odczyt = odczytaj(dir.filePath(QStringLiteral("strona.png")));
+        const auto odczyt = odczytaj(tpf.path(QStringLiteral("tmp/strona.png")));
         if (!odczyt)
             QSKIP("zbarimg is not installed");
-        const QString tresc = tresc_kodu_qr(przelew());
-        QVERIFY(tresc.startsWith(QStringLiteral("1234563218|PL|")));
+        const QString tresc =
+            QStringLiteral("1234563218|PL|61109010140000071219812874|%1|Jan Kowalski|Faktura 12/2024|||")
+                .arg(t.kwota_money.grosze(), 6, 10, QLatin1Char('0'));
         QCOMPARE(*odczyt, QStringList(kopii, tresc));
     }
 };

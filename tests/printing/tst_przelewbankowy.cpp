@@ -109,8 +109,9 @@ private slots:
                                         << QStringList{"Odcinek dla zleceniodawcy", "Odcinek dla odbiorcy"} << true;
         QTest::newRow("2 copies overprint") << int(UkladPrzelewuBankowego::Nadruk2Kopie) << 0.0
                                             << QList<double>{2.5, 59, 109, 59} << QStringList{} << false;
+        // The margins 4/20 would run the block off A4 landscape: centred, the rows 104.1 mm apart.
         QTest::newRow("4 copies landscape") << int(UkladPrzelewuBankowego::Wydruk4Kopie) << 0.0
-                                            << QList<double>{4, 20, 109, 20, 4, 167, 109, 167}
+                                            << QList<double>{0.1, 0.8, 104.2, 0.8, 0.1, 147.8, 104.2, 147.8}
                                             << QStringList{"Odcinek dla zleceniodawcy", "Odcinek dla odbiorcy",
                                                            "Odcinek dla zleceniodawcy", "Odcinek dla odbiorcy"}
                                             << true;
@@ -602,6 +603,35 @@ private slots:
             const TParPrzel p = ::uklad(0, tops[i], nadruk ? 59 : 20);
             QVERIFY(blisko(e->y1, p.topOdb + 4.4));
         }
+    }
+
+    // The 4 copies' block on a page (in the forms' coordinates, from -0.1): the margins where it
+    // fits, centred along a side where it does not, the rows closing up on a short page.
+    void four_copy_block_data()
+    {
+        QTest::addColumn<double>("T");
+        QTest::addColumn<double>("L");
+        QTest::addColumn<QSizeF>("page");
+        QTest::addColumn<QList<double>>("block"); // T, L, row spacing
+        const QSizeF a4(297, 210);
+        QTest::newRow("default margins on A4") << 4.0 << 20.0 << a4 << QList<double>{0.1, 0.8, 104.1};
+        QTest::newRow("margins that fit stay") << 0.2 << 1.0 << a4 << QList<double>{0.2, 1, 104.1};
+        QTest::newRow("tall enough: 105 apart, top margin kept")
+            << 4.0 << 20.0 << QSizeF(297, 215) << QList<double>{4, 0.8, 105};
+        // A printer's printable area: the block cannot fit; the rows keep clear of the stamp
+        // boxes and what is cut is shared by both edges.
+        QTest::newRow("printable area too small")
+            << 4.0 << 20.0 << QSizeF(289, 202) << QList<double>{-3.85, -3.2, 104};
+    }
+    void four_copy_block()
+    {
+        QFETCH(double, T);
+        QFETCH(double, L);
+        QFETCH(QSizeF, page);
+        QFETCH(QList<double>, block);
+        const BlokCzterechKopii b = blok_czterech_kopii(T, L, strona_formularza(page));
+        QVERIFY2(blisko(b.T, block[0]) && blisko(b.L, block[1]) && blisko(b.odstep, block[2]),
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(b.T).arg(b.L).arg(b.odstep)));
     }
 
     void empty_list_draws_nothing()

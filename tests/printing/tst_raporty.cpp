@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include "domain/programfolder.h"
+#include "printing/przelewbankowy.h"
 #include "printing/raporty.h"
 #include "printing/raportypasmowe.h"
 #include "printing/recordingcanvas.h"
@@ -118,6 +119,22 @@ double prawa(const Tekst& t)
 {
     return t.x + szerokosc_tekstu_cale(t.font, t.tekst);
 }
+
+// Where an entry leaves ink, in mm: shapes with half their pen, texts by their font's width and
+// a generous ascent and descent.
+QRectF tusz(const Entry& e)
+{
+    if (e.op == Op::Text) {
+        const double w = szerokosc_tekstu_cale(e.state.font, e.text) * Cal;
+        const double pt = e.state.font.size * Cal / 72;
+        return e.state.font.rotation == 90 ? QRectF(e.x1 - pt, e.y1 - w, 1.3 * pt, w)
+                                           : QRectF(e.x1, e.y1 - pt, w, 1.3 * pt);
+    }
+    const double pol = e.state.pen.style == PenStyle::Clear ? 0 : e.state.pen.width * Cal / 600 / 2;
+    return QRectF(QPointF(e.x1, e.y1), QPointF(e.x2, e.y2)).normalized().adjusted(-pol, -pol, pol, pol);
+}
+
+const QString Nrb = QStringLiteral("61109010140000071219812874");
 
 } // namespace
 
@@ -582,6 +599,88 @@ private slots:
         QVERIFY(blisko(t.x, 0.75 + 2.73 + 0.02)); // "Odbiorca" starts 2.73 into the region
         QCOMPARE(t.font.name, QStringLiteral("Times New Roman"));
         QVERIFY(blisko(prawa(wszystkie(c, QStringLiteral("Strona 1 z 1")).first()), 8.5 - 0.5));
+    }
+
+    // With the margins a new program folder gets (top 4, left 20) the bank form's blank-paper
+    // reports lie whole on their A4 page, codes included: the 4 copies, 295.2 × 210.5 mm at
+    // those margins, are moved onto the landscape page; the 2 copies stay where they were.
+    void na_stronie_data()
+    {
+        QTest::addColumn<int>("pozycja");
+        QTest::addColumn<QSizeF>("strona");
+        QTest::addColumn<int>("kopii");
+        QTest::newRow("2 copies") << 0 << QSizeF(210, 297) << 2;
+        QTest::newRow("4 copies, landscape") << 4 << QSizeF(297, 210) << 4;
+    }
+    void na_stronie()
+    {
+        QFETCH(int, pozycja);
+        QFETCH(QSizeF, strona);
+        QFETCH(int, kopii);
+        Folder f;
+        TUstPrzelew u = ustawienia();
+        u.drukuj_kod_qr = QStringLiteral("1");
+        TPrzelew t = przelew(1);
+        t.dost_konto = Nrb;
+        RecordingCanvas c;
+        QVERIFY(drukuj_raport(c, RapPrzelew, pozycja, DaneWydruku{{t}, {}, {}}, u, f.folder, nullptr));
+
+        const QRectF papier = strona_formularza(strona);
+        int ramki = 0;
+        int kody = 0;
+        for (const Entry& e : c.entries()) {
+            if (e.op == Op::Orientation)
+                continue;
+            QCOMPARE(e.state.marginLeft, MarginesStronyFormularza);
+            QVERIFY2(papier.contains(tusz(e)), qPrintable(QStringLiteral("\"%1\" at %2,%3 - %4,%5")
+                                                               .arg(e.text).arg(e.x1).arg(e.y1).arg(e.x2).arg(e.y2)));
+            const QRectF r = QRectF(QPointF(e.x1, e.y1), QPointF(e.x2, e.y2)).normalized();
+            ramki += e.op == Op::Rectangle && e.state.pen.color == KolorCzarny && qAbs(r.width() - 148.2) < 1e-6;
+            kody += e.op == Op::Rectangle && e.state.brush.color == KolorBialy && e.state.pen.style == PenStyle::Clear
+                    && r.width() > 15 && qAbs(r.width() - r.height()) < 1e-6;
+        }
+        QCOMPARE(ramki, kopii);
+        QCOMPARE(kody, kopii);
+    }
+
+    // The transfers the print window has to tell about: those a report would give a code but
+    // for an amount of 10 000,00 or more. Single-transfer reports print only the first.
+    void bez_kodu_qr_data()
+    {
+        QTest::addColumn<int>("rodzaj");
+        QTest::addColumn<int>("pozycja");
+        QTest::addColumn<QStringList>("kwoty");
+        QTest::addColumn<bool>("wlaczony");
+        QTest::addColumn<int>("bez");
+        const QStringList duza{"10000,00"};
+        QTest::newRow("2 copies") << 1 << 0 << duza << true << 1;
+        QTest::newRow("4 copies") << 1 << 4 << duza << true << 1;
+        QTest::newRow("9 999,99") << 1 << 0 << QStringList{"9999,99"} << true << 0;
+        QTest::newRow("only the first transfer prints") << 1 << 0 << QStringList{"1,00", "10000,00"} << true << 0;
+        QTest::newRow("list, two of three") << 6 << 0 << QStringList{"10000,00", "9999,99", "123456,78"} << true << 2;
+        QTest::newRow("serial list") << 6 << 5 << QStringList{"10000,00", "10000,00"} << true << 2;
+        QTest::newRow("setting off") << 1 << 0 << duza << false << 0;
+        QTest::newRow("overprint") << 1 << 1 << duza << true << 0;
+        QTest::newRow("postal form: no codes") << 1 << 2 << duza << true << 0;
+        QTest::newRow("ZUS form up to 2017: no codes") << 2 << 0 << duza << true << 0;
+        QTest::newRow("no report chosen") << 1 << -1 << duza << true << 0;
+    }
+    void bez_kodu_qr()
+    {
+        QFETCH(int, rodzaj);
+        QFETCH(int, pozycja);
+        QFETCH(QStringList, kwoty);
+        QFETCH(bool, wlaczony);
+        QFETCH(int, bez);
+        DaneWydruku dane;
+        for (const QString& k : kwoty) {
+            TPrzelew t = przelew(int(dane.przelewy.size()) + 1, k.toUtf8().constData());
+            t.dost_konto = Nrb;
+            dane.przelewy.append(t);
+        }
+        TUstPrzelew u = ustawienia();
+        u.drukuj_kod_qr = wlaczony ? QStringLiteral("1") : QStringLiteral("0");
+        QCOMPARE(przelewy_bez_kodu_qr(rodzaj, pozycja, dane, u), bez);
     }
 
     // Real files: text read back with pdftotext where it is installed.

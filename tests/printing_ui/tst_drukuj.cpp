@@ -258,6 +258,62 @@ private slots:
         QCOMPARE(okno.result(), int(QDialog::Rejected));
     }
 
+    // Transfers of 10 000 zł and more print without their QR code: one notice for each print
+    // (preview, printer, PDF) however many transfers lose it, and none where no code is lost.
+    void bez_kodu_qr_data()
+    {
+        QTest::addColumn<int>("rodzaj");
+        QTest::addColumn<int>("pozycja");
+        QTest::addColumn<QStringList>("kwoty");
+        QTest::addColumn<bool>("uwaga");
+        QTest::addColumn<QString>("ile"); // the count the notice names for a list
+        QTest::newRow("list, two of three") << 6 << 0 << QStringList{"10000,00", "9999,99", "250000,00"} << true
+                                            << "2 z 3";
+        QTest::newRow("one transfer, 4 copies") << 1 << 4 << QStringList{"10000,00"} << true << "";
+        QTest::newRow("all under 10 000") << 6 << 0 << QStringList{"9999,99", "1,00"} << false << "";
+        QTest::newRow("overprint") << 1 << 1 << QStringList{"10000,00"} << false << "";
+    }
+    void bez_kodu_qr()
+    {
+        QFETCH(int, rodzaj);
+        QFETCH(int, pozycja);
+        QFETCH(QStringList, kwoty);
+        QFETCH(bool, uwaga);
+        QFETCH(QString, ile);
+        const QString ini = QStringLiteral("ust_przelew.ini");
+        zapisz_ini(m_ctx->folder, ini, QStringLiteral("opcje_wydrukow"), QStringLiteral("drukuj_kod_qr"),
+                   QStringLiteral("1"));
+        for (const char* k : {"bankowy_nadruk_top", "bankowy_nadruk_left"})
+            zapisz_ini(m_ctx->folder, ini, QStringLiteral("marginesy"), QString::fromLatin1(k), QStringLiteral("2"));
+        QList<TPrzelew> przelewy;
+        for (const QString& k : kwoty) {
+            TPrzelew p = przelew();
+            p.dost_konto = QStringLiteral("61109010140000071219812874");
+            p.kwota_money = *Money::parse(k);
+            przelewy.append(p);
+        }
+        Tdrukuj_frm okno(*m_ctx);
+        if (rodzaj == 1)
+            okno.set_przelew(przelewy.first());
+        else
+            okno.set_przelew_lista(przelewy);
+        okno.show();
+        lista(okno)->setCurrentRow(pozycja);
+
+        klik(okno, "preview_btn");
+        QCOMPARE(m_msg->entries().size(), uwaga ? 1 : 0);
+        klik(okno, "zapisz_btn");
+        FileDialogService::setNextFileName(m_tpf->path(QStringLiteral("tmp/przelewy.pdf")));
+        klik(okno, "pdf_btn");
+        QCOMPARE(m_wyj->podglady + m_wyj->wydruki, 2);
+        QVERIFY(rozmiar(m_tpf->path(QStringLiteral("tmp/przelewy.pdf"))) > 1000);
+        QCOMPARE(m_msg->entries().size(), uwaga ? 3 : 0);
+        for (const auto& e : m_msg->entries()) {
+            QCOMPARE(e.kind, MessageKind::Information);
+            QVERIFY2(e.text.contains(QStringLiteral("QR")) && e.text.contains(ile), qPrintable(e.text));
+        }
+    }
+
     // Reports that cannot print say why; the window stays open and no dialog opens.
     void nie_do_wydruku_data()
     {
