@@ -540,6 +540,12 @@ int polecenie_print(Baza& baza, const QCommandLineParser& parser)
         blad(powod);
         return Blad;
     }
+    // As the print window says it: the code holds amounts only up to 9 999,99 zł.
+    if (const int bezKodu = przelewy_bez_kodu_qr(rodzaj, pozycja, dane, ust); bezKodu > 0)
+        blad(QStringLiteral("Kod QR pominięto na przelewach na kwotę 10 000 zł lub wyższą (%1 z %2): kod mieści kwoty "
+                            "tylko do 9 999,99 zł.")
+                 .arg(bezKodu)
+                 .arg(dane.przelewy.size()));
     wypisz(QDir::toNativeSeparators(plik) + u'\n');
     return Ok;
 }
