@@ -5,11 +5,14 @@
 #include "store/connection.h"
 #include "store/dataset.h"
 #include "ui/messageservice.h"
+#include "ui/otwieracz.h"
 #include "ui/style.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -38,6 +41,8 @@ namespace {
 
 const QString kProdukt = QStringLiteral("Blankor 2017    ");
 const QString kTytulReklamy = QStringLiteral("reklama_Blankor");
+// The help's first page in the program folder; the package's template brings it to a user's folder.
+const QString kStronaPomocy = QStringLiteral("pomoc/index.html");
 // An advertisement page is small; anything larger is not one.
 constexpr qint64 kMaksReklama = 2 * 1024 * 1024;
 
@@ -173,6 +178,9 @@ void Tmain_frm::buduj_menu()
 
     QMenu* pomoc = bar->addMenu(QStringLiteral("Pomoc"));
     pomoc->setObjectName(QStringLiteral("Pomoc1"));
+    QAction* pomocProgramu =
+        dodaj(pomoc, QStringLiteral("PomocProgramu1"), QStringLiteral("Pomoc"), [this] { otworz_pomoc(); });
+    pomocProgramu->setShortcut(QKeySequence(Qt::Key_F1));
     dodaj(pomoc, QStringLiteral("Oprogramie1"), QStringLiteral("O programie"),
           [this] { otworz(Okno::OProgramie); });
 }
@@ -432,6 +440,21 @@ void Tmain_frm::reklama_wczytana(QNetworkReply* reply)
     }
     m_webBrowser->setHtml(html);
     m_wwwPanel->show();
+}
+
+void Tmain_frm::otworz_pomoc()
+{
+    const QString strona = m_ctx.folder.path(kStronaPomocy);
+    const QString sciezka = QDir::toNativeSeparators(strona);
+    if (!QFileInfo(strona).isFile()) {
+        MessageService::warning(this, QStringLiteral("Nie znaleziono pomocy programu:\n%1").arg(sciezka));
+        return;
+    }
+    // Without a browser or xdg-open nothing opens it; the user can still open the file by hand.
+    if (!Otwieracz::dokument(strona))
+        MessageService::warning(this, QStringLiteral("Nie można otworzyć pomocy programu w przeglądarce.\n"
+                                                     "Otwórz w przeglądarce internetowej plik:\n%1")
+                                          .arg(sciezka));
 }
 
 void Tmain_frm::pytanie_o_koniec()

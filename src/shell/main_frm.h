@@ -40,6 +40,8 @@ private:
     QPushButton* przycisk_nawigacji(QVBoxLayout* page, const QString& name, const QString& caption,
                                     const QString& hint, const QString& ikona, Okno okno, int akcja = 0);
     void otworz(Okno okno, int akcja = 0);
+    // The local help in the user's browser; a message with the page's path when it cannot open.
+    void otworz_pomoc();
     void wczytaj_reklame();
     void reklama_wczytana(QNetworkReply* reply);
 

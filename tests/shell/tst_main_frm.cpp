@@ -1,6 +1,7 @@
 // The main window: caption and status bar as counted, every control of the navigation pane and
 // the menu opening its window, the pane's icons, Esc and "Zakończ", the advertisement panel and
-// the publisher's address, and the windows the program registers (the about box among them).
+// the publisher's address, the local help, and the windows the program registers (the about box
+// among them).
 #include "testsupport.h"
 #include "modulytestowe.h"
 
@@ -13,9 +14,11 @@
 #include "store/dataset.h"
 #include "ui/dialogrunner.h"
 #include "ui/messageservice.h"
+#include "ui/otwieracz.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -84,6 +87,8 @@ private slots:
     void reklama_data();
     void reklama();
     void adresWydawcy();
+    void pomoc_data();
+    void pomoc();
     void oknaProgramu();
 };
 
@@ -355,6 +360,67 @@ void TestMainFrm::adresWydawcy()
     QVERIFY(panel7->isVisible());
     QCOMPARE(panel7->text(), QStringLiteral("https://www.example.com"));
     QCOMPARE(panel7->toolTip(), QStringLiteral("Odwiedź nas w internecie"));
+}
+
+void TestMainFrm::pomoc_data()
+{
+    QTest::addColumn<bool>("jestStrona");
+    QTest::addColumn<bool>("otwarta"); // what the desktop answers
+    QTest::addColumn<bool>("klawisz"); // F1 instead of the menu
+
+    QTest::newRow("opened from the menu") << true << true << false;
+    QTest::newRow("opened by F1") << true << true << true;
+    QTest::newRow("nothing can open it") << true << false << false;
+    QTest::newRow("page missing") << false << true << false;
+}
+
+void TestMainFrm::pomoc()
+{
+    QFETCH(bool, jestStrona);
+    QFETCH(bool, otwarta);
+    QFETCH(bool, klawisz);
+
+    ModulyTestowe m;
+    const QString strona = m.folder.path(QStringLiteral("pomoc/index.html"));
+    if (jestStrona) {
+        QVERIFY(QDir().mkpath(m.folder.path(QStringLiteral("pomoc"))));
+        QFile f(strona);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html><body>Pomoc</body></html>");
+    }
+    RecordingMessageService messages;
+    RecordingOtwieracz otwieracz;
+    otwieracz.setWynik(otwarta);
+    QList<Otwarcie> log;
+    Tmain_frm w(m.ctx, zapisujace(log));
+    w.show();
+
+    // The first item of "Pomoc", before the about box.
+    QAction* menu = akcjaMenu(w, QStringLiteral("Pomoc"), QString());
+    QVERIFY(menu);
+    QCOMPARE(menu->menu()->actions().size(), 2);
+    QAction* a = menu->menu()->actions().first();
+    QCOMPARE(a->text(), QStringLiteral("Pomoc"));
+    QCOMPARE(a->shortcut(), QKeySequence(Qt::Key_F1));
+
+    if (klawisz) {
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F1);
+    } else {
+        a->trigger();
+    }
+    QCOMPARE(otwieracz.otwarte(), jestStrona ? QStringList{strona} : QStringList{});
+    // The page asked for is the one the program folder and the package get.
+    QVERIFY(QFileInfo(QStringLiteral(BLANKOR_SOURCE_DIR "/resources/pomoc/index.html")).isFile());
+    if (jestStrona && otwarta) {
+        QVERIFY(messages.entries().isEmpty());
+    } else {
+        // Whoever has no browser can still open the page by hand: the message names it.
+        QCOMPARE(messages.entries().size(), 1);
+        QCOMPARE(messages.entries()[0].kind, MessageKind::Warning);
+        QVERIFY2(messages.lastText().contains(QDir::toNativeSeparators(strona)), qPrintable(messages.lastText()));
+    }
+    QVERIFY(log.isEmpty());
 }
 
 void TestMainFrm::oknaProgramu()
