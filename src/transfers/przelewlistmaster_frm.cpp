@@ -199,8 +199,10 @@ TPrzelewListMaster_frm::TPrzelewListMaster_frm(AppContext& ctx, QWidget* parent)
 
     cmbZnaczniki = new QComboBox;
     cmbZnaczniki->setObjectName(QStringLiteral("cmbZnaczniki"));
-    cmbZnaczniki->setMinimumContentsLength(14);
+    cmbZnaczniki->setMinimumContentsLength(10);
     auto* btnZnaczniki = przycisk(QStringLiteral("btnZnaczniki"), QStringLiteral("..."), QStringLiteral("Opisy znaczników"));
+    // The row is crowded: a button of three dots needs no more than its text.
+    btnZnaczniki->setMaximumWidth(btnZnaczniki->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     auto* btnSzukajZnacznika = przycisk(QStringLiteral("btnSzukajZnacznika"), QStringLiteral("Szukaj"));
 
     auto* filtry = new QHBoxLayout;
