@@ -194,6 +194,7 @@ void TestWejsciaPrzelewow::z_kontrahentow()
         TPrzKth k;
         k.nazwa = nazwa;
         k.skrot = nazwa;
+        k.Rachunek1 = QStringLiteral("61109010140000071219812874"); // no question about a missing one
         QVERIFY(m.dw->save_przkth_data(k));
     }
     Tkthprz_master_frm lista(m.ctx);
