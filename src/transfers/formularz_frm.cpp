@@ -340,13 +340,11 @@ QString Tformularz_frm::nip_odbiorcy() const
 void Tformularz_frm::pokaz_biala_liste()
 {
     m_bialaListaTimer->stop();
-    if (biala_lista_lbl->isHidden())
-        return;
     // The busy sign of a save waiting for the service stays until the answer.
-    if (!m_sprawdzenieOnline || !m_sprawdzenieOnline->trwa()) {
-        biala_lista_zapis_lbl->setVisible(fSel_Item.wl_stan != 0);
-        biala_lista_zapis_lbl->setText(QStringLiteral("Przy zapisie: ") + fSel_Item.wl_opis);
-    }
+    if (biala_lista_lbl->isHidden() || (m_sprawdzenieOnline && m_sprawdzenieOnline->trwa()))
+        return;
+    biala_lista_zapis_lbl->setVisible(fSel_Item.wl_stan != 0);
+    biala_lista_zapis_lbl->setText(QStringLiteral("Przy zapisie: ") + fSel_Item.wl_opis);
     // The list and its settings once per window: the answer follows every keystroke.
     if (!m_bialaLista) {
         m_bialaLista = std::make_unique<BialaLista>();
@@ -390,8 +388,9 @@ bool Tformularz_frm::czeka_przed_zapisem(const std::function<void()>& ponow)
         });
     }
     setCursor(Qt::BusyCursor);
-    biala_lista_zapis_lbl->setText(QStringLiteral("Sprawdzanie rachunku w usłudze MF… Przelew zostanie zapisany po odpowiedzi."));
-    biala_lista_zapis_lbl->setVisible(true);
+    // In the line the list's answer takes, so that nothing moves under the user's mouse.
+    biala_lista_lbl->setStyleSheet(QString());
+    biala_lista_lbl->setText(QStringLiteral("Sprawdzanie rachunku w usłudze MF… Przelew zostanie zapisany po odpowiedzi."));
     m_sprawdzenieOnline->zacznij(z->adres, z->nip, z->rachunek, z->data);
     return true;
 }

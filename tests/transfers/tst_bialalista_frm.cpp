@@ -213,7 +213,7 @@ private slots:
             klik(okno, "zapisz_btn");
             QTRY_COMPARE(usluga.zadania.size(), 1);
             QVERIFY(okno.isVisible());
-            QVERIFY(pole<QLabel>(okno, "biala_lista_zapis_lbl")->text().startsWith(QStringLiteral("Sprawdzanie")));
+            QVERIFY(pole<QLabel>(okno, "biala_lista_lbl")->text().startsWith(QStringLiteral("Sprawdzanie")));
             klik(okno, "zapisz_btn"); // a second F10 waits for the same answer
             wpisz(okno, "tytulem_edt", QStringLiteral("Faktura 7"));
             usluga.wypusc();
