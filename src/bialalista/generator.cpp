@@ -3,6 +3,8 @@
 // part) and then written once.
 #include "generator.h"
 
+#include "domain/los.h"
+
 #include "skrot.h"
 
 #include <QDir>
@@ -16,21 +18,6 @@
 #include <vector>
 
 namespace {
-
-class Los {
-public:
-    explicit Los(quint64 ziarno) : m_s(ziarno) {}
-    quint64 nastepna()
-    {
-        quint64 z = (m_s += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-
-private:
-    quint64 m_s;
-};
 
 struct TablicaHex {
     char t[512];

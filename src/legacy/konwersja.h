@@ -3,6 +3,8 @@
 // with the schema version it had, so the ordinary upgrade carries it on from there.
 #pragma once
 
+#include "domain/kopiapliku.h"
+
 #include "accessfile.h"
 
 #include <QDateTime>
@@ -29,9 +31,8 @@ bool konwertuj_access_do_sqlite(const AccessFile& zrodlo, const QString& cel, QS
 // kwota_money: oczekiwano: kwota (typ Waluta); w pliku: brak kolumny").
 QString opis_niepelnych_tabel(const QList<AccessTableRead>& niepelne);
 
-// The name the original keeps beside the converted file: "przDB.mdb" → "przDB_2026-12-13_1230.mdb.bak",
-// with "_2", "_3" … before the extension when that name is taken already.
-QString nazwa_kopii_zapasowej(const QString& sciezka, const QDateTime& kiedy = QDateTime::currentDateTime());
+// The original keeps beside the converted file the name nazwa_kopii_zapasowej gives
+// (domain/kopiapliku.h).
 
 struct WynikKonwersji {
     bool ok = false;

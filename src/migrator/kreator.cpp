@@ -1,6 +1,7 @@
 #include "kreator.h"
 
 #include "domain/adresserwera.h"
+#include "domain/kopiapliku.h"
 #include "domain/inifile.h"
 #include "domain/lockfile.h"
 #include "domain/platform.h"
@@ -217,18 +218,6 @@ std::optional<ZawartoscBazy> zawartosc_bazy(const QString& sciezka)
             return std::nullopt;
     }
     return ZawartoscBazy{liczby.at(0), liczby.at(1), liczby.at(2)};
-}
-
-QString nazwa_kopii_bazy(const QString& sciezka, const QDateTime& kiedy)
-{
-    const QFileInfo fi(sciezka);
-    const QString baza = fi.completeBaseName() + u'_' + kiedy.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
-    const QString rozszerzenie = (fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix()) + QStringLiteral(".bak");
-    const QDir katalog = fi.absoluteDir();
-    QString kandydat = katalog.absoluteFilePath(baza + rozszerzenie);
-    for (int n = 2; QFileInfo::exists(kandydat); ++n)
-        kandydat = katalog.absoluteFilePath(baza + u'_' + QString::number(n) + rozszerzenie);
-    return kandydat;
 }
 
 bool kopiuj_plik_atomowo(const QString& zrodlo, const QString& cel, QString* blad)
@@ -662,7 +651,7 @@ void TKreatorMainForm::kopiuj(const QString& zrodlo)
                 komunikat(UslugiKreatora::Rodzaj::Ostrzezenie, Msg2017Uruchomiony);
                 return;
             }
-            kopia = nazwa_kopii_bazy(cel, QDateTime::currentDateTime());
+            kopia = nazwa_kopii_zapasowej(cel);
             QFile stara(cel);
             if (!stara.copy(kopia)) {
                 komunikat(UslugiKreatora::Rodzaj::Blad,

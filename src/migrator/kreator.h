@@ -61,9 +61,8 @@ struct ZawartoscBazy {
 // nullopt when the file cannot be read as such a database; an empty file holds nothing.
 std::optional<ZawartoscBazy> zawartosc_bazy(const QString& sciezka);
 
-// The name a replaced database keeps beside itself, as Blankor names the original of a converted
-// file: "przDB.mdb" -> "przDB_2026-12-13_1230.mdb.bak", "_2", "_3" ... added when that is taken.
-QString nazwa_kopii_bazy(const QString& sciezka, const QDateTime& kiedy);
+// A replaced database keeps beside itself the copy nazwa_kopii_zapasowej names
+// (domain/kopiapliku.h), as the original of a converted file does.
 
 // Copies `zrodlo` over `cel` through a temporary file beside `cel` that is renamed into place:
 // `cel` is either the old file or a whole copy, never half of one. False with the reason.

@@ -6,6 +6,7 @@
 
 #include "domain/inifile.h"
 #include "domain/lockfile.h"
+#include "domain/kopiapliku.h"
 #include "migrator/kreator.h"
 
 #include <QLabel>
@@ -427,11 +428,11 @@ void TestKreator::copyNameNeverTakesAnExistingFile()
     QTemporaryDir dir;
     const QString baza = dir.filePath(QStringLiteral("przDB.mdb"));
     const QDateTime kiedy(QDate(2026, 12, 13), QTime(12, 30, 59));
-    QCOMPARE(nazwa_kopii_bazy(baza, kiedy), dir.filePath(QStringLiteral("przDB_2026-12-13_1230.mdb.bak")));
+    QCOMPARE(nazwa_kopii_zapasowej(baza, kiedy), dir.filePath(QStringLiteral("przDB_2026-12-13_1230.mdb.bak")));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("przDB_2026-12-13_1230.mdb.bak")), "1"));
-    QCOMPARE(nazwa_kopii_bazy(baza, kiedy), dir.filePath(QStringLiteral("przDB_2026-12-13_1230_2.mdb.bak")));
+    QCOMPARE(nazwa_kopii_zapasowej(baza, kiedy), dir.filePath(QStringLiteral("przDB_2026-12-13_1230_2.mdb.bak")));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("przDB_2026-12-13_1230_2.mdb.bak")), "2"));
-    QCOMPARE(nazwa_kopii_bazy(baza, kiedy), dir.filePath(QStringLiteral("przDB_2026-12-13_1230_3.mdb.bak")));
+    QCOMPARE(nazwa_kopii_zapasowej(baza, kiedy), dir.filePath(QStringLiteral("przDB_2026-12-13_1230_3.mdb.bak")));
 }
 
 void TestKreator::copyRefusedWhileBlankorRunsStaleLockAllowed()
