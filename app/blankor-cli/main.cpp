@@ -1,8 +1,9 @@
 // blankor-cli: Blankor's bank export, printing, transfer list and VAT white list for scripts and
-// scheduled jobs, and the move of the database file to a PostgreSQL server. It works on the
-// program folder of Blankor (found by Blankor's rule, or --katalog), with its settings and
-// database, and writes nothing to that database (copy-db writes only to the server it is given)
-// but for converting an Access database of an earlier generation, as Blankor's start does.
+// scheduled jobs, the move of the database file to a PostgreSQL server, and the import of
+// invoices received through KSeF. It works on the program folder of Blankor (found by Blankor's
+// rule, or --katalog), with its settings and database, and writes nothing to that database
+// (copy-db writes only to the server it is given) but the received invoices of ksef-import and
+// for converting an Access database of an earlier generation, as Blankor's start does.
 // Messages go to standard error in Polish; any failure gives a non-zero exit status.
 #include "bialalista/bialalista.h"
 #include "bialalista/generator.h"
@@ -12,6 +13,7 @@
 #include "domain/programfolder.h"
 #include "domain/texthelpers.h"
 #include "export/eksport.h"
+#include "ksef/importfaktur.h"
 #include "legacy/konwersja.h"
 #include "printing/canvas.h"
 #include "printing/raporty.h"
@@ -120,12 +122,21 @@ Polecenia:
            je, tabela w wierszu. Plik zostaje bez zmian. Hasło serwera - z pliku
            ~/.pgpass albo zmiennej PGPASSWORD, nigdy w adresie. Kod wyjścia 0 - skopiowano
            i wszystkie tabele są zgodne.
+  ksef-import ŚCIEŻKA...
+           wczytuje do rejestru faktur otrzymanych faktury FA(3) z KSeF: pliki XML,
+           foldery (z podfolderami), archiwa .zip z plikami XML i rozpakowane paczki
+           eksportu KSeF (numer KSeF z pliku _metadata.json paczki albo z nazwy pliku
+           <numerKSeF>.xml). Zapisuje tylko faktury, których nabywcą (NIP) jest jedna
+           z firm programu; faktury już zapisanej nie zmienia. Dla każdego pliku wypisuje
+           wiersz: "dodano", "już jest", "odrzucono" z powodem albo "pominięto" (nabywca
+           nie jest żadną z firm), a na standardowym wyjściu błędów podsumowanie.
+           Kod wyjścia 0 - żadnego pliku nie odrzucono, 1 - któryś odrzucono.
 
 Baza danych w formacie Access (z poprzedniej wersji programu) jest przed poleceniem export,
-print albo list przekształcana tak, jak robi to program Blankor przy starcie: oryginał zostaje
-obok jako kopia .bak. Uszkodzonej bazy, z której nie wszystkie dane dało się odczytać, polecenie
-nie przekształca (plik zostaje bez zmian, kod wyjścia 1), chyba że podano --mimo-uszkodzen:
-wtedy nowa baza zawiera tylko odczytane dane.
+print, list albo ksef-import przekształcana tak, jak robi to program Blankor przy starcie:
+oryginał zostaje obok jako kopia .bak. Uszkodzonej bazy, z której nie wszystkie dane dało się
+odczytać, polecenie nie przekształca (plik zostaje bez zmian, kod wyjścia 1), chyba że podano
+--mimo-uszkodzen: wtedy nowa baza zawiera tylko odczytane dane.
 
 Przelewy z zakresu dat to przelewy (bez cyklicznych) z datą od --od do --do włącznie,
 w kolejności dat. Daty w postaci RRRR-MM-DD.
@@ -602,6 +613,41 @@ int polecenie_copy_db(const ProgramFolder& folder, const QCommandLineParser& par
     return Ok;
 }
 
+int polecenie_ksef_import(Baza& baza, const QStringList& sciezki)
+{
+    // A percentage on a terminal only, so scripts get clean output.
+    const bool terminal = isatty(fileno(stderr));
+    int ostatni = -1;
+    OpcjeImportuKsef opcje;
+    opcje.postep = [&](qint64 zrobione, qint64 razem) {
+        const int procent = razem > 0 ? int(zrobione * 100 / razem) : 0;
+        if (terminal && procent != ostatni) {
+            std::fprintf(stderr, "\r%3d%%", procent);
+            ostatni = procent;
+        }
+    };
+    const WynikImportuKsef w = importuj_faktury_ksef(*baza.dw, sciezki, opcje);
+    if (terminal)
+        std::fputs("\r    \r", stderr);
+    QString out;
+    for (const WynikPlikuKsef& p : w.pliki) {
+        const QString numer = p.numer.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(p.numer);
+        switch (p.stan) {
+        case WynikPlikuKsef::Stan::Dodana: out += QStringLiteral("dodano: %1%2\n").arg(p.plik, numer); break;
+        case WynikPlikuKsef::Stan::JuzJest: out += QStringLiteral("już jest: %1%2\n").arg(p.plik, numer); break;
+        case WynikPlikuKsef::Stan::Odrzucona: out += QStringLiteral("odrzucono: %1\n").arg(p.powod); break;
+        case WynikPlikuKsef::Stan::InnaFirma: out += QStringLiteral("pominięto: %1%2 - %3\n").arg(p.plik, numer, p.powod); break;
+        }
+    }
+    wypisz(out);
+    blad(QStringLiteral("Dodano: %1, już były: %2, odrzucono: %3, pominięto (nie dla żadnej z firm): %4.")
+             .arg(w.dodane)
+             .arg(w.juzSa)
+             .arg(w.odrzucone)
+             .arg(w.pominiete));
+    return w.odrzucone > 0 ? Blad : Ok;
+}
+
 int polecenie_whitelist_import(const ProgramFolder& folder, const QString& plik)
 {
     // A percentage on a terminal only, so scripts get clean output.
@@ -734,7 +780,8 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Eksport, wydruki, lista przelewów, biała lista i przeniesienie bazy na serwer programu Blankor"));
+        QStringLiteral("Eksport, wydruki, lista przelewów, biała lista, przeniesienie bazy na serwer i faktury z KSeF "
+                       "programu Blankor"));
     const QCommandLineOption pomoc({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ta pomoc."));
     parser.addOption(pomoc);
     parser.addOptions({
@@ -761,8 +808,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("mimo-uszkodzen"), QStringLiteral("Przekształca uszkodzoną bazę Access z danymi, które dało się odczytać.")},
     });
     parser.addPositionalArgument(QStringLiteral("polecenie"),
-                                 QStringLiteral("export, print, list, whitelist-import, whitelist-check, whitelist-generate "
-                                                "albo copy-db"));
+                                 QStringLiteral("export, print, list, whitelist-import, whitelist-check, whitelist-generate, "
+                                                "copy-db albo ksef-import"));
 
     QString pierwsze;
     for (int i = 1; i < argc && pierwsze.isEmpty(); ++i)
@@ -785,11 +832,16 @@ int main(int argc, char* argv[])
         blad(QStringLiteral("Podaj jeden plik: blankor-cli %1 PLIK").arg(polecenie));
         return ZleWywolanie;
     }
-    if (!zPlikiem
+    const bool ksef = polecenie == u"ksef-import";
+    if (ksef && pozycyjne.size() < 2) {
+        blad(QStringLiteral("Podaj pliki albo foldery z fakturami: blankor-cli ksef-import ŚCIEŻKA..."));
+        return ZleWywolanie;
+    }
+    if (!zPlikiem && !ksef
         && (pozycyjne.size() != 1
             || !QStringList{"export", "print", "list", "whitelist-check", "copy-db"}.contains(polecenie))) {
         blad(pozycyjne.isEmpty() ? QStringLiteral("Podaj polecenie: export, print, list, whitelist-import, whitelist-check, "
-                                                  "whitelist-generate albo copy-db.")
+                                                  "whitelist-generate, copy-db albo ksef-import.")
                                  : QStringLiteral("Nieznane polecenie: %1").arg(pozycyjne.join(u' ')));
         blad(QStringLiteral("blankor-cli --help pokazuje pomoc."));
         return zleWywolanie;
@@ -827,5 +879,7 @@ int main(int argc, char* argv[])
         return polecenie_export(baza, parser);
     if (polecenie == u"print")
         return polecenie_print(baza, parser);
+    if (ksef)
+        return polecenie_ksef_import(baza, pozycyjne.mid(1));
     return polecenie_list(baza, parser);
 }

@@ -5,11 +5,15 @@
 
 #include "domain/money.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTime>
 #include <QtGlobal>
+
+#include <optional>
 
 // 24-bit RGB as red + green*256 + blue*65536.
 using Colour = quint32;
@@ -518,4 +522,63 @@ struct TNagFakSprz {
     TRodzDok rodzajDok;
     TPrzKth nabywca;
     TPrzKth platnik;
+};
+
+// A bank account named on a received invoice.
+struct TRachunekKsef {
+    QString numer; // as the invoice writes it (an NRB, or a foreign account)
+    QString swift; // empty when not given
+    QString bank;  // empty when not given
+    bool operator==(const TRachunekKsef&) const = default;
+};
+
+// A purchase invoice received through KSeF (table `tb_faktury_ksef`, columns "fk_" + field name
+// but dataDodania/dodal), what paying it needs. Amounts are in the invoice's currency, the VAT in
+// złoty. The key is the KSeF number, or for an invoice without one the seller's NIP and the
+// invoice's number (TdataWspolne::klucz_faktury_ksef).
+struct TFakturaKsef {
+    // fk_stan.
+    static constexpr int DoZaplaty = 0;
+    static constexpr int PrzelewPrzygotowany = 1; // with the transfer's nr_id in przelew_id
+    static constexpr int Zaplacona = 2;
+    static constexpr int NieDoZaplaty = 3; // cash, card, paid already, corrected to nothing, a lowering correction
+
+    QString klucz;
+    QString numer_ksef;      // empty for an invoice that came without it
+    int my_id = 0;           // the own company it was addressed to (my.ID1)
+    QString nabywca_nip;
+    QString sprzedawca_nip;
+    QString sprzedawca_nazwa;
+    QString sprzedawca_adres; // its lines joined by ", "
+    QString numer;
+    QDate data_wystawienia;
+    QString waluta;
+    Money brutto;            // P_15; a correction's difference, negative when it lowers
+    std::optional<Money> vat; // in złoty; unknown for a foreign currency invoice without it
+    int mpp = 0;             // split payment required
+    QDate termin;            // the earliest payment date; null when none is given as a date
+    int forma_platnosci = 0; // the FA(3) code, 0 none given
+    QString opis_platnosci;  // another form of payment, described
+    int przelewem = 0;       // to be paid by transfer: its form is a transfer or not given
+    QList<TRachunekKsef> rachunki;
+    QList<TRachunekKsef> rachunki_faktora; // when given, the invoice is paid to these
+    QString rodzaj;          // VAT, KOR, ZAL, ROZ, UPR, KOR_ZAL, KOR_ROZ
+    QString kor_numer;       // a correction: the number of the invoice it corrects
+    QString kor_ksef;        // and its KSeF number, when given
+    // What the invoice asks (DoZaplaty, else P_15), less what it says was paid, less the
+    // corrections in the register that lower it: never below zero.
+    Money naleznosc;
+    Money zaplacono;
+    Money korekty;           // the lowering corrections' differences, negative
+    Money pozostalo;
+    int stan = DoZaplaty;
+    int przelew_id = 0;      // the transfer prepared for it (kartoteka.nr_id)
+    QDate data_zaplaty;
+    QByteArray xml;          // the invoice as received (stored compressed)
+    QDateTime dataDodania;
+    QString dodal;
+
+    bool jestKorekta() const { return rodzaj.startsWith(QLatin1String("KOR")); }
+    // The accounts to pay to: the factor's when there are any.
+    const QList<TRachunekKsef>& rachunkiDoZaplaty() const { return rachunki_faktora.isEmpty() ? rachunki : rachunki_faktora; }
 };

@@ -308,6 +308,7 @@ bool typPasuje(schema::ColumnType program, AccessColumn::Type access)
     case S::DateTime: return access == A::DateTime;
     case S::Text:
     case S::Memo: return access == A::Text || access == A::Memo;
+    case S::Blob: return false; // no table of the old files holds bytes
     }
     return false;
 }
@@ -324,6 +325,7 @@ QString opisTypu(schema::ColumnType t)
     case S::DateTime: return QStringLiteral("data i godzina");
     case S::Text:
     case S::Memo: return QStringLiteral("tekst");
+    case S::Blob: return QStringLiteral("dane binarne");
     }
     return {};
 }

@@ -18,8 +18,10 @@
 #include "domain/records.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -68,6 +70,18 @@ struct TPrnSumFakt {
     Money sumvat_brutto;
     int stan_id = 0;
 };
+
+// Which received invoices a list shows; an empty or zero field filters nothing.
+struct FiltrFakturKsef {
+    int my_id = 0;            // the own company (my.ID1)
+    std::optional<int> stan;  // TFakturaKsef::DoZaplaty ...
+    QDate terminOd, terminDo; // the payment date, both days included; an invoice without one is
+                              // left out once either is given
+    QString sprzedawca;       // a NIP (digits, any separators), or a part of the seller's name
+};
+
+// What saving a received invoice did.
+enum class ZapisFakturyKsef { Dodana, JuzJest, Blad };
 
 class TdataWspolne {
 public:
@@ -273,6 +287,38 @@ public:
     // tb_nr of the counter, 0 when there is none.
     int get_licznik_nb(const QString& nazwa, int rodzaj_dok, int mfirma_id);
 
+    // ---- Invoices received through KSeF (tb_faktury_ksef) ----
+    // The key of an invoice: its KSeF number, or for one without the seller's NIP and the number.
+    static QString klucz_faktury_ksef(const QString& numerKsef, const QString& nipSprzedawcy, const QString& numer);
+    // The own companies by their NIP (digits only, a "PL" in front dropped) for finding whom an
+    // invoice was addressed to; the first company by key where two share a NIP.
+    QHash<QString, int> get_firmy_wedlug_nip();
+    // Adds the invoice, unless the register has it already, by its key or by the seller's NIP
+    // and the number (an invoice that came once without its KSeF number and once with it):
+    // then nothing changes. Fills the key, the corrections already in the register that lower
+    // it and what is left to pay; a correction that lowers an invoice in the register lowers
+    // what that one has left. One transaction.
+    ZapisFakturyKsef zapisz_fakture_ksef(TFakturaKsef& f);
+    // Several in one transaction, each on its own: one that fails is rolled back alone (and
+    // shown), the others stay. A result for each, in order.
+    QList<ZapisFakturyKsef> zapisz_faktury_ksef(QList<TFakturaKsef>& lista);
+    // With its XML; the initialised record when there is none.
+    TFakturaKsef get_faktura_ksef(const QString& klucz);
+    // The register without the XML, by payment date (those without one last), issue date and key;
+    // 0 and an empty list when none (or the reading failed).
+    int get_faktury_ksef(QList<TFakturaKsef>& lista, const FiltrFakturKsef& filtr = {});
+    // The invoices (each due: DoZaplaty) are paid by the transfer nr_id; all of them or, when any
+    // is missing or not due, none (false).
+    bool set_przelew_faktur_ksef(const QStringList& klucze, int nr_id);
+    // Paid on that day, whatever its state.
+    bool set_faktura_ksef_zaplacona(const QString& klucz, const QDate& data);
+    // The invoices waiting for the transfer nr_id are due again (or not due, when a correction
+    // left nothing to pay meanwhile). Deleting the transfer runs it in the same transaction.
+    bool zwolnij_faktury_ksef_przelewu(int nr_id);
+    // Sums again the corrections in the register that lower the invoice and sets what is left to
+    // pay; a due invoice with nothing left is no longer due, and one that is due again is.
+    bool przelicz_fakture_ksef(const QString& klucz);
+
     // ---- Import from a version 1.2 database ----
     // Copies every contractor (own company) of the old file as a new one with new keys, its
     // account fields joined and formatted, house and flat number appended to the street, and
@@ -289,6 +335,8 @@ private:
 
     // get_next_ids inside a transaction the caller holds.
     int przydziel_klucze(const QString& nazwa, int ile);
+    // zapisz_fakture_ksef inside a transaction the caller holds.
+    ZapisFakturyKsef dodaj_fakture_ksef(TFakturaKsef& f);
     int importuj_12(LegacyRowSource& zrodlo, bool firmy);
 
     TGlAdoDs_mod& m_ds;

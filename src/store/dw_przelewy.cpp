@@ -99,5 +99,7 @@ bool TdataWspolne::set_znacznik_przelewu(int nr_id, int znacznik)
 
 bool TdataWspolne::del_przelew_data(int nr_id)
 {
-    return dw::deleteByKey(m_ds, tabela(), nr_id);
+    // The received invoices it was to pay are due again, together with the delete or not at all.
+    Transaction tx(m_ds);
+    return tx.isActive() && dw::deleteByKey(m_ds, tabela(), nr_id) && zwolnij_faktury_ksef_przelewu(nr_id) && tx.commit();
 }

@@ -235,6 +235,8 @@ std::optional<QVariant> na_serwer(const QVariant& v, schema::ColumnType typ, QSt
         if (v.typeId() == QMetaType::QByteArray)
             return QString::fromUtf8(v.toByteArray());
         return v.toString();
+    case T::Blob:
+        return v;
     }
     return v;
 }
@@ -377,6 +379,10 @@ QString agregat(engine::Kind kind, const QString& kolumna, schema::ColumnType ty
     case T::Memo:
         return plik ? QStringLiteral("count(nullif(%1, '')) || '/' || coalesce(sum(length(%1)), 0)").arg(c)
                     : QStringLiteral("count(nullif(%1, ''))::text || '/' || coalesce(sum(length(%1)), 0)::text").arg(c);
+    case T::Blob:
+        // Bytes: how many values and their total length, the same on both engines.
+        return plik ? QStringLiteral("count(%1) || '/' || coalesce(sum(length(CAST(%1 AS BLOB))), 0)").arg(c)
+                    : QStringLiteral("count(%1)::text || '/' || coalesce(sum(octet_length(%1)), 0)::text").arg(c);
     }
     return QStringLiteral("''");
 }

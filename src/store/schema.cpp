@@ -35,6 +35,7 @@ Column date(const char* name) { return {QString::fromLatin1(name), T::Date}; }
 Column dateTime(const char* name) { return {QString::fromLatin1(name), T::DateTime}; }
 Column text(const char* name, int width = 0) { return {QString::fromLatin1(name), T::Text, width}; }
 Column memo(const char* name) { return {QString::fromLatin1(name), T::Memo}; }
+Column blob(const char* name) { return {QString::fromLatin1(name), T::Blob}; }
 
 void addTexts(QList<Column>& columns, std::initializer_list<const char*> names)
 {
@@ -128,6 +129,22 @@ Table firma()
     return t;
 }
 
+// The register of invoices received through KSeF, keyed by the KSeF number, or by the seller's
+// NIP and the invoice number for one without (TdataWspolne::klucz_faktury_ksef); amounts in the
+// invoice's currency but the VAT, in złoty. The invoice's own XML stays with it, compressed.
+Table fakturyKsef()
+{
+    return {QStringLiteral("tb_faktury_ksef"),
+            {{QStringLiteral("fk_klucz"), T::Text, 100, true}, text("fk_numer_ksef", 40), integer("fk_my_id"),
+             text("fk_nabywca_nip", 20), text("fk_sprzedawca_nip", 20), memo("fk_sprzedawca_nazwa"),
+             memo("fk_sprzedawca_adres"), text("fk_numer", 255), date("fk_data_wystawienia"), text("fk_waluta", 3),
+             money("fk_brutto"), money("fk_vat"), byte("fk_mpp"), date("fk_termin"), integer("fk_forma_platnosci"),
+             text("fk_opis_platnosci", 255), byte("fk_przelewem"), memo("fk_rachunki"), memo("fk_rachunki_faktora"),
+             text("fk_rodzaj", 10), text("fk_kor_numer", 255), text("fk_kor_ksef", 40), money("fk_naleznosc"),
+             money("fk_zaplacono"), money("fk_korekty"), money("fk_pozostalo"), byte("fk_stan"), integer("fk_przelew_id"),
+             date("fk_data_zaplaty"), blob("fk_xml"), dateTime("data_dodania"), text("dodal", 40)}};
+}
+
 QList<Table> buildTables()
 {
     QList<Table> all;
@@ -202,7 +219,22 @@ QList<Table> buildTables()
     all << Table{QStringLiteral("prn_sum_fakt"),
                  {integer("sumvat_id"), text("sumvat_pr_vat"), money("sumvat_netto"), money("sumvat_vat"),
                   money("sumvat_brutto"), integer("stan_id")}};
+    all << fakturyKsef();
     return all;
+}
+
+QList<Index> buildIndexes()
+{
+    const QString ksef = QStringLiteral("tb_faktury_ksef");
+    return {
+        // One invoice of a seller once, whether it came with its KSeF number or without.
+        {QStringLiteral("ux_faktury_ksef_numer"), ksef, {QStringLiteral("fk_sprzedawca_nip"), QStringLiteral("fk_numer")}, true},
+        // The corrections of an invoice, found when either arrives.
+        {QStringLiteral("ix_faktury_ksef_korygowana"), ksef,
+         {QStringLiteral("fk_sprzedawca_nip"), QStringLiteral("fk_kor_numer")}, false},
+        // The invoices a transfer pays, found when it is deleted.
+        {QStringLiteral("ix_faktury_ksef_przelew"), ksef, {QStringLiteral("fk_przelew_id")}, false},
+    };
 }
 
 QString quoted(const QString& identifier)
@@ -323,6 +355,22 @@ const QList<Table>& tables()
     return all;
 }
 
+const QList<Index>& indexes()
+{
+    static const QList<Index> all = buildIndexes();
+    return all;
+}
+
+QString createIndexStatement(const Index& index, engine::Kind kind)
+{
+    QStringList columns;
+    for (const QString& c : index.columns)
+        columns << engine::quotedName(kind, c);
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), engine::quotedName(kind, index.name),
+             engine::quotedName(kind, index.table), columns.join(QStringLiteral(", ")));
+}
+
 const Table* table(const QString& name)
 {
     for (const Table& t : tables()) {
@@ -344,6 +392,7 @@ QString engineType(ColumnType type, engine::Kind kind)
         case T::DateTime: return QStringLiteral("TIMESTAMP(0)");
         case T::Text:
         case T::Memo: return QStringLiteral("TEXT");
+        case T::Blob: return QStringLiteral("BYTEA");
         }
         return QStringLiteral("TEXT");
     }
@@ -356,6 +405,7 @@ QString engineType(ColumnType type, engine::Kind kind)
     case T::DateTime:
     case T::Text:
     case T::Memo: return QStringLiteral("TEXT");
+    case T::Blob: return QStringLiteral("BLOB");
     }
     return QStringLiteral("TEXT");
 }
@@ -387,6 +437,8 @@ QString accessTypeToEngine(const QString& accessType, engine::Kind kind)
         {QStringLiteral("char"), T::Text},        {QStringLiteral("varchar"), T::Text},
         {QStringLiteral("string"), T::Text},      {QStringLiteral("memo"), T::Memo},
         {QStringLiteral("longtext"), T::Memo},    {QStringLiteral("note"), T::Memo},
+        {QStringLiteral("longbinary"), T::Blob},  {QStringLiteral("image"), T::Blob},
+        {QStringLiteral("oleobject"), T::Blob},   {QStringLiteral("general"), T::Blob},
     };
     const auto it = known.constFind(t);
     return it == known.constEnd() ? QString() : engineType(*it, kind);
@@ -415,6 +467,8 @@ bool createSchema(QSqlDatabase& db, QString* error)
                                      "deterministic = false)");
     for (const Table& t : tables())
         statements << createTableStatement(t, kind);
+    for (const Index& i : indexes())
+        statements << createIndexStatement(i, kind);
     return runAll(db, statements, error);
 }
 

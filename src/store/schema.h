@@ -1,5 +1,5 @@
-// The database schema of version 48 as data: every table, column, type, width and key, and
-// the rows a new database holds. This is the one place where the Access column types map to
+// The database schema of version 49 as data: every table, column, type, width, key and index,
+// and the rows a new database holds. This is the one place where the Access column types map to
 // the engine's types; the upgrade translates its Access DDL through accessTypeToEngine.
 //
 // Storage forms (SQLite):
@@ -10,6 +10,7 @@
 //   Date, Date-time      TEXT 'yyyy-MM-dd' / 'yyyy-MM-dd HH:mm:ss' (sorts and compares as text)
 //   Text(n), Text, Memo  TEXT; the width stays in this description only (the program never
 //                        cuts texts, and SQLite cannot widen a declared width anyway)
+//   Blob                 BLOB (bytes kept as they are: the compressed XML of a received invoice)
 // No column is declared with a name such as "date" or "money": SQLite would give it numeric
 // affinity and turn '0123' into 123.
 #pragma once
@@ -24,9 +25,9 @@ class QSqlDatabase;
 
 namespace schema {
 
-constexpr int Version = 48;
+constexpr int Version = 49;
 
-enum class ColumnType { Integer, Byte, Money, Number, Date, DateTime, Text, Memo };
+enum class ColumnType { Integer, Byte, Money, Number, Date, DateTime, Text, Memo, Blob };
 
 struct Column {
     QString name;
@@ -45,24 +46,36 @@ struct Table {
     const Column* column(const QString& name) const;
 };
 
-// The 28 tables of version 48, columns in the order of the program's insert statements.
+// The 29 tables of version 49, columns in the order of the program's insert statements.
 const QList<Table>& tables();
 const Table* table(const QString& name);
 
+// An index besides the tables' keys. A unique one is the key of a table keyed by several
+// columns at once.
+struct Index {
+    QString name;
+    QString table;
+    QStringList columns;
+    bool unique = false;
+};
+const QList<Index>& indexes();
+QString createIndexStatement(const Index& index, engine::Kind kind = engine::Kind::SQLite);
+
 // The engine's declared type for a column type. The server keeps money in BIGINT (the same
-// ten-thousandths), dates in DATE and TIMESTAMP(0).
+// ten-thousandths), dates in DATE and TIMESTAMP(0), bytes in BYTEA.
 QString engineType(ColumnType type, engine::Kind kind = engine::Kind::SQLite);
 // An Access DDL type ("integer", "integer1", "money", "date", "time", "memo", "text(150)",
-// "text", and the usual Jet synonyms) as the engine's declared type; a null string when unknown.
+// "text", "longbinary", and the usual Jet synonyms) as the engine's declared type; a null string
+// when unknown.
 QString accessTypeToEngine(const QString& accessType, engine::Kind kind = engine::Kind::SQLite);
 
 QString createTableStatement(const Table& table, engine::Kind kind = engine::Kind::SQLite);
-// Creates every table of version 48 in an empty database.
+// Creates every table and index of version 49 in an empty database.
 bool createSchema(QSqlDatabase& db, QString* error = nullptr);
 // The rows a new database holds (version row, Admin, markers, ZUS accounts, VAT rates,
 // document kinds, the seller row and the root of the contractor groups).
 bool insertInitialRows(QSqlDatabase& db, QString* error = nullptr);
-// Writes a new database file of version 48 with its initial rows; fails if the file exists.
+// Writes a new database file of version 49 with its initial rows; fails if the file exists.
 bool createEmptyDatabase(const QString& path, QString* error = nullptr);
 
 // What a server database holds, read from the catalogue, whatever the role may use. With
@@ -99,7 +112,7 @@ struct TableInfo {
 };
 // User tables of an open database, by name; columns in table order.
 QList<TableInfo> describeDatabase(const QSqlDatabase& db);
-// The same description for the schema of version 48.
+// The same description for the schema of version 49.
 QList<TableInfo> describeSchema(engine::Kind kind = engine::Kind::SQLite);
 // Human-readable differences (missing or extra tables and columns, other types or keys),
 // names compared without regard to case and column order ignored; empty when they match.

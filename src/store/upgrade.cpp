@@ -331,6 +331,21 @@ QStringList SchemaUpgrade::tableStatements(int n)
         return addColumns(QStringLiteral("kartoteka"),
                           {QStringLiteral(" [wl_stan]  integer1  null"), QStringLiteral(" [wl_opis]  text(200)  "),
                            QStringLiteral(" [wl_request_id]  text(100)  ")});
+    case 49:
+        // The register of invoices received through KSeF, with its keys (schema.cpp).
+        return {QStringLiteral(
+                    "CREATE TABLE [tb_faktury_ksef] ([fk_klucz] text(100) not null primary key, [fk_numer_ksef] text(40), "
+                    "[fk_my_id] integer null, [fk_nabywca_nip] text(20), [fk_sprzedawca_nip] text(20), "
+                    "[fk_sprzedawca_nazwa] memo, [fk_sprzedawca_adres] memo, [fk_numer] text(255), "
+                    "[fk_data_wystawienia] date, [fk_waluta] text(3), [fk_brutto] money, [fk_vat] money null, "
+                    "[fk_mpp] integer1, [fk_termin] date, [fk_forma_platnosci] integer null, [fk_opis_platnosci] text(255), "
+                    "[fk_przelewem] integer1, [fk_rachunki] memo, [fk_rachunki_faktora] memo, [fk_rodzaj] text(10), "
+                    "[fk_kor_numer] text(255), [fk_kor_ksef] text(40), [fk_naleznosc] money, [fk_zaplacono] money, "
+                    "[fk_korekty] money, [fk_pozostalo] money, [fk_stan] integer1, [fk_przelew_id] integer null, "
+                    "[fk_data_zaplaty] date, [fk_xml] longbinary, [data_dodania] time null, [dodal] text(40) null)"),
+                QStringLiteral("CREATE UNIQUE INDEX [ux_faktury_ksef_numer] ON [tb_faktury_ksef] ([fk_sprzedawca_nip], [fk_numer])"),
+                QStringLiteral("CREATE INDEX [ix_faktury_ksef_korygowana] ON [tb_faktury_ksef] ([fk_sprzedawca_nip], [fk_kor_numer])"),
+                QStringLiteral("CREATE INDEX [ix_faktury_ksef_przelew] ON [tb_faktury_ksef] ([fk_przelew_id])")};
     default:
         return {};
     }
@@ -476,8 +491,12 @@ void SchemaUpgrade::addMissingColumns()
         });
         if (have == actual.cend()) {
             const auto q = m_ds.probe(schema::createTableStatement(want, engine::kindOf(db)));
-            if (q && q->isActive())
+            if (q && q->isActive()) {
                 m_addedColumns << want.name;
+                for (const schema::Index& i : schema::indexes())
+                    if (i.table == want.name)
+                        m_ds.probe(schema::createIndexStatement(i, engine::kindOf(db)));
+            }
             continue;
         }
         for (const schema::Column& c : want.columns) {

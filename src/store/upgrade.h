@@ -1,9 +1,9 @@
-// The schema upgrade: brings the open database to schema version 48 in place, step by step,
+// The schema upgrade: brings the open database to schema version 49 in place, step by step,
 // at every start before the login. The number of the last step applied is kept in the file
 // (tb_verdb, ver_id 1). Steps 3 and 5 write ust_przelew.ini instead of the database; steps 31,
 // 41 and 42 save records through TdataWspolne. A statement that fails is reported and its step
 // still counts; a failing key sub-step ends the run without writing the step's number, so the
-// next start retries it. A file newer than 48 is left alone.
+// next start retries it. A file newer than 49 is left alone.
 #pragma once
 
 #include "domain/inifile.h"
@@ -20,7 +20,7 @@ class TdataWspolne;
 
 class SchemaUpgrade {
 public:
-    static constexpr int TargetVersion = 48;
+    static constexpr int TargetVersion = 49;
 
     SchemaUpgrade(TGlAdoDs_mod& ds, TdataWspolne& dw, const ProgramFolder& folder);
 
@@ -32,11 +32,12 @@ public:
     static constexpr int Unreadable = -3;
     int version();
     // What the last run added so that the file holds every table and column of the current
-    // schema that no step adds: "table.column" for a column, "table" for a whole table.
+    // schema that no step adds: "table.column" for a column, "table" for a whole table (with
+    // its indexes).
     QStringList addedColumns() const { return m_addedColumns; }
     // The statements of step n that shape tables (CREATE TABLE, ALTER TABLE … ADD or ALTER
-    // COLUMN), in the Access dialect, run before the step's other work. What a file of an older
-    // version holds follows from them.
+    // COLUMN, CREATE INDEX), in the Access dialect, run before the step's other work. What a file
+    // of an older version holds follows from them.
     static QStringList tableStatements(int n);
 
 private:

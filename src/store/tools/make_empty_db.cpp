@@ -24,7 +24,9 @@
 
 namespace {
 
-// Rows per table of a database; empty when it cannot be read as one.
+// Rows per table of a database that has any; empty when it cannot be read as one. An empty
+// table counts as none: the empty database of an earlier version lacks the tables a later
+// step adds, and is still only the initial rows.
 QMap<QString, int> rowCounts(const QString& path)
 {
     QMap<QString, int> counts;
@@ -35,7 +37,7 @@ QMap<QString, int> rowCounts(const QString& path)
             && sqliteengine::open(db, path, sqliteengine::OpenMode::ExistingOnly)) {
             for (const schema::TableInfo& t : schema::describeDatabase(db)) {
                 QSqlQuery q(db);
-                if (q.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t.name)) && q.next())
+                if (q.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t.name)) && q.next() && q.value(0).toInt() > 0)
                     counts.insert(t.name.toLower(), q.value(0).toInt());
             }
             db.close();
