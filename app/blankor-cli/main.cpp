@@ -1,8 +1,9 @@
 // blankor-cli: Blankor's bank export, printing, transfer list and VAT white list for scripts and
-// scheduled jobs, the move of the database file to a PostgreSQL server, and the import of
-// invoices received through KSeF. It works on the program folder of Blankor (found by Blankor's
-// rule, or --katalog), with its settings and database, and writes nothing to that database
-// (copy-db writes only to the server it is given) but the received invoices of ksef-import and
+// scheduled jobs, the move of the database file to a PostgreSQL server, and the import and
+// download of invoices received through KSeF. It works on the program folder of Blankor (found by
+// Blankor's rule, or --katalog), with its settings and database, and writes nothing to that
+// database (copy-db writes only to the server it is given) but the received invoices of
+// ksef-import and ksef-pobierz (with where each company's next download starts) and
 // for converting an Access database of an earlier generation, as Blankor's start does.
 // Messages go to standard error in Polish; any failure gives a non-zero exit status.
 #include "bialalista/bialalista.h"
@@ -14,6 +15,8 @@
 #include "domain/texthelpers.h"
 #include "export/eksport.h"
 #include "ksef/importfaktur.h"
+#include "ksef/pobieranieksef.h"
+#include "ksef/tokenksef.h"
 #include "legacy/konwersja.h"
 #include "printing/canvas.h"
 #include "printing/raporty.h"
@@ -131,9 +134,21 @@ Polecenia:
            wiersz: "dodano", "już jest", "odrzucono" z powodem albo "pominięto" (nabywca
            nie jest żadną z firm), a na standardowym wyjściu błędów podsumowanie.
            Kod wyjścia 0 - żadnego pliku nie odrzucono, 1 - któryś odrzucono.
+  ksef-pobierz [--firma ID] [--od DATA]
+           pobiera z KSeF do rejestru faktur otrzymanych nowe faktury każdej firmy
+           programu (albo tylko firmy o numerze --firma), która ma token KSeF zapisany
+           w schowku kluczy użytkownika (token zapisuje się w programie Blankor; w wierszu
+           poleceń się go nie podaje). Każda firma zaczyna tam, gdzie skończyło jej
+           poprzednie pobieranie (pierwsze - od początku poprzedniego miesiąca), albo od
+           dnia --od. Środowisko KSeF i adres usługi - z sekcji [ksef] pliku
+           ust_przelew.ini (srodowisko=produkcyjne|demo|testowe, adres). Dla każdej firmy
+           wypisuje wiersz: liczby faktur nowych, już zapisanych i odrzuconych albo powód
+           niepowodzenia; faktura pobrana przed błędem zostaje zapisana.
+           Kod wyjścia 0 - pobrano dla każdej firmy z tokenem, 1 - dla którejś się nie
+           udało, 3 - żadna firma nie ma tokena (albo schowek kluczy nie odpowiada).
 
 Baza danych w formacie Access (z poprzedniej wersji programu) jest przed poleceniem export,
-print, list albo ksef-import przekształcana tak, jak robi to program Blankor przy starcie:
+print, list, ksef-import albo ksef-pobierz przekształcana tak, jak robi to program Blankor przy starcie:
 oryginał zostaje obok jako kopia .bak. Uszkodzonej bazy, z której nie wszystkie dane dało się
 odczytać, polecenie nie przekształca (plik zostaje bez zmian, kod wyjścia 1), chyba że podano
 --mimo-uszkodzen: wtedy nowa baza zawiera tylko odczytane dane.
@@ -648,6 +663,72 @@ int polecenie_ksef_import(Baza& baza, const QStringList& sciezki)
     return w.odrzucone > 0 ? Blad : Ok;
 }
 
+// The tokens come from the user's keyring only: one on the command line would show in the
+// process list.
+int polecenie_ksef_pobierz(Baza& baza, const QCommandLineParser& parser)
+{
+    QString powod;
+    const auto od = data_opcji(parser, QStringLiteral("od"), &powod);
+    if (!od) {
+        blad(powod);
+        return ZleWywolanie;
+    }
+    QList<TPrzKth> firmy;
+    if (parser.isSet(QStringLiteral("firma"))) {
+        bool ok = false;
+        const int id = parser.value(QStringLiteral("firma")).trimmed().toInt(&ok);
+        const TPrzKth f = ok && id > 0 ? baza.dw->get_my_for_id(id) : TPrzKth();
+        if (f.ID1 == 0) {
+            blad(QStringLiteral("Nie ma firmy o numerze %1 (--firma).").arg(parser.value(QStringLiteral("firma"))));
+            return ZleWywolanie;
+        }
+        firmy << f;
+    } else {
+        baza.dw->get_my_where(firmy, QStringLiteral("ORDER BY ID1"));
+    }
+    if (firmy.isEmpty()) {
+        blad(QStringLiteral("W bazie nie ma żadnej firmy."));
+        return BrakDanych;
+    }
+
+    int zTokenem = 0;
+    bool porazka = false;
+    bool bezSchowka = false;
+    for (const TPrzKth& f : std::as_const(firmy)) {
+        const QString nazwa = QStringLiteral("%1 (NIP %2)").arg(f.nazwa.trimmed(), f.nip.trimmed());
+        if (f.nip.trimmed().isEmpty()) {
+            blad(QStringLiteral("%1: firma nie ma NIP - pominięta.").arg(f.nazwa.trimmed()));
+            continue;
+        }
+        const OdczytTokenuKsef t = czytaj_token_ksef(f.nip);
+        if (!t.blad.isEmpty()) {
+            blad(QStringLiteral("%1: %2").arg(nazwa, t.blad));
+            continue;
+        }
+        if (!t.token) {
+            // A process of its own has nothing in memory: without a keyring no token is found.
+            bezSchowka = bezSchowka || t.bezSchowka;
+            if (!t.bezSchowka)
+                blad(QStringLiteral("%1: brak tokena KSeF w schowku kluczy - pominięta.").arg(nazwa));
+            continue;
+        }
+        ++zTokenem;
+        const WynikPobieraniaFirmy w = pobierz_faktury_firmy(*baza.dw, baza.folder, f, *t.token, od->isValid() ? *od : std::optional<QDate>());
+        wypisz(QStringLiteral("%1: %2\n").arg(nazwa, w.opis()));
+        for (const QString& o : w.odrzuconeOpisy)
+            blad(QStringLiteral("%1: odrzucono: %2").arg(nazwa, o));
+        porazka = porazka || !w.ok();
+    }
+    if (bezSchowka)
+        blad(QStringLiteral("Schowek kluczy (keyring) nie odpowiada: tokenów KSeF nie da się odczytać. Uruchom polecenie "
+                            "w sesji użytkownika ze schowkiem kluczy."));
+    if (zTokenem == 0) {
+        blad(QStringLiteral("Żadna firma nie ma tokena KSeF - nic nie pobrano."));
+        return BrakDanych;
+    }
+    return porazka ? Blad : Ok;
+}
+
 int polecenie_whitelist_import(const ProgramFolder& folder, const QString& plik)
 {
     // A percentage on a terminal only, so scripts get clean output.
@@ -805,11 +886,12 @@ int main(int argc, char* argv[])
         {QStringLiteral("maska"), QStringLiteral("Przykładowa lista: maska rachunków wirtualnych."), QStringLiteral("MASKA")},
         {QStringLiteral("znany"), QStringLiteral("Przykładowa lista: wpis NIP:RACHUNEK[:rodzaj]."), QStringLiteral("WPIS")},
         {QStringLiteral("to"), QStringLiteral("copy-db: adres bazy danych na serwerze PostgreSQL (bez hasła)."), QStringLiteral("ADRES")},
+        {QStringLiteral("firma"), QStringLiteral("ksef-pobierz: numer firmy (ID1)."), QStringLiteral("ID")},
         {QStringLiteral("mimo-uszkodzen"), QStringLiteral("Przekształca uszkodzoną bazę Access z danymi, które dało się odczytać.")},
     });
     parser.addPositionalArgument(QStringLiteral("polecenie"),
                                  QStringLiteral("export, print, list, whitelist-import, whitelist-check, whitelist-generate, "
-                                                "copy-db albo ksef-import"));
+                                                "copy-db, ksef-import albo ksef-pobierz"));
 
     QString pierwsze;
     for (int i = 1; i < argc && pierwsze.isEmpty(); ++i)
@@ -839,9 +921,9 @@ int main(int argc, char* argv[])
     }
     if (!zPlikiem && !ksef
         && (pozycyjne.size() != 1
-            || !QStringList{"export", "print", "list", "whitelist-check", "copy-db"}.contains(polecenie))) {
+            || !QStringList{"export", "print", "list", "whitelist-check", "copy-db", "ksef-pobierz"}.contains(polecenie))) {
         blad(pozycyjne.isEmpty() ? QStringLiteral("Podaj polecenie: export, print, list, whitelist-import, whitelist-check, "
-                                                  "whitelist-generate, copy-db albo ksef-import.")
+                                                  "whitelist-generate, copy-db, ksef-import albo ksef-pobierz.")
                                  : QStringLiteral("Nieznane polecenie: %1").arg(pozycyjne.join(u' ')));
         blad(QStringLiteral("blankor-cli --help pokazuje pomoc."));
         return zleWywolanie;
@@ -881,5 +963,7 @@ int main(int argc, char* argv[])
         return polecenie_print(baza, parser);
     if (ksef)
         return polecenie_ksef_import(baza, pozycyjne.mid(1));
+    if (polecenie == u"ksef-pobierz")
+        return polecenie_ksef_pobierz(baza, parser);
     return polecenie_list(baza, parser);
 }

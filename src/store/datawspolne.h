@@ -318,6 +318,33 @@ public:
     // Sums again the corrections in the register that lower the invoice and sets what is left to
     // pay; a due invoice with nothing left is no longer due, and one that is due again is.
     bool przelicz_fakture_ksef(const QString& klucz);
+    // Transfers made from received invoices, one transaction, all or none: the new contractors with
+    // their accounts (the first one default), the transfers (a transfer whose kontrahentPrzelewu[i] is
+    // >= 0 gets id_kontrah from that new contractor), and each transfer's invoices moved from
+    // DoZaplaty to PrzelewPrzygotowany with its nr_id. False (shown through the reporter) and every
+    // record with the key it came in with when anything fails, e.g. an invoice no longer due.
+    bool save_przelewy_z_faktur(QList<TPrzKth>& nowi, QList<QList<TRachBank>>& rachunkiNowych, QList<TPrzelew>& przelewy,
+                                const QList<int>& kontrahentPrzelewu, const QList<QStringList>& fakturyPrzelewu);
+    // Where the next KSeF download of an own company starts (PunktPobieraniaKSeF::doTekstu()); empty when none yet.
+    QString get_punkt_ksef(int my_id);
+    bool set_punkt_ksef(int my_id, const QString& punkt);
+
+    // ---- What is due, at a glance (the main window; dw_pulpit.cpp) ----
+    struct PozycjaPulpitu {
+        int liczba = 0;
+        Money kwota;       // in złoty
+        int wWalutach = 0; // received invoices in another currency: counted, not in kwota
+    };
+    struct StanPulpitu {
+        PozycjaPulpitu przeterminowane;    // received invoices due whose payment date is before dzis
+        PozycjaPulpitu wCiagu7Dni;         // due from dzis to dzis + 7 days
+        PozycjaPulpitu niezatwierdzone;    // transfers not approved (bufor 1), templates aside
+        PozycjaPulpitu zatwierdzoneOdDzis; // approved transfers dated dzis or later
+    };
+    // False (shown) when a reading failed.
+    bool get_stan_pulpitu(StanPulpitu& stan, const QDate& dzis);
+    // The contractors by their NIP (digits only, a "PL" in front dropped): the first by key.
+    QHash<QString, int> get_kontrahenci_wedlug_nip();
 
     // ---- Import from a version 1.2 database ----
     // Copies every contractor (own company) of the old file as a new one with new keys, its

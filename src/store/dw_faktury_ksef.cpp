@@ -8,6 +8,8 @@
 #include "engine.h"
 #include "sqliteengine.h"
 
+#include <QSet>
+
 namespace {
 
 // Every column but the XML, in the order czytaj() reads them.
@@ -422,4 +424,138 @@ bool TdataWspolne::przelicz_fakture_ksef(const QString& klucz)
     return m_ds.execSQL(QStringLiteral("UPDATE tb_faktury_ksef SET fk_korekty = ?, fk_pozostalo = ?, fk_stan = ? WHERE fk_klucz = ?"),
                         {dw::bindMoney(f.korekty), dw::bindMoney(f.pozostalo), f.stan, klucz})
         && tx.commit();
+}
+
+bool TdataWspolne::save_przelewy_z_faktur(QList<TPrzKth>& nowi, QList<QList<TRachBank>>& rachunkiNowych,
+                                          QList<TPrzelew>& przelewy, const QList<int>& kontrahentPrzelewu,
+                                          const QList<QStringList>& fakturyPrzelewu)
+{
+    const QString select = QStringLiteral("SELECT fk_stan, fk_numer FROM tb_faktury_ksef WHERE fk_klucz = ?")
+        + engine::forUpdate(m_ds.engineKind());
+    // A refusal of this layer's own, shown like a failed statement: the user learns why nothing was made.
+    const auto odmowa = [&](const QString& powod) {
+        m_ds.reportFailure(select, QSqlError(QString(), powod, QSqlError::UnknownError));
+        return false;
+    };
+    if (kontrahentPrzelewu.size() != przelewy.size() || fakturyPrzelewu.size() != przelewy.size()
+        || rachunkiNowych.size() > nowi.size())
+        return odmowa(QStringLiteral("niezgodne listy przelewów, kontrahentów i faktur"));
+    for (int k : kontrahentPrzelewu)
+        if (k >= nowi.size())
+            return odmowa(QStringLiteral("przelew wskazuje kontrahenta, którego nie ma na liście nowych"));
+
+    // Copies to give back when anything fails: every record leaves with what it came in with.
+    const QList<TPrzKth> nowiPrzed = nowi;
+    const QList<QList<TRachBank>> rachunkiPrzed = rachunkiNowych;
+    const QList<TPrzelew> przelewyPrzed = przelewy;
+    const auto wycofaj = [&](Transaction& tx) {
+        tx.rollback();
+        nowi = nowiPrzed;
+        rachunkiNowych = rachunkiPrzed;
+        przelewy = przelewyPrzed;
+        return false;
+    };
+
+    Transaction tx(m_ds);
+    if (!tx.isActive())
+        return false;
+    // The invoices first, under lock: one paid or taken meanwhile (another workstation, a
+    // correction that left nothing) stops the whole run before anything is written.
+    // What stops the run: empty when the invoice may be paid; a failed read was shown already.
+    const auto sprawdz = [&](const QString& klucz, bool* blad) -> QString {
+        StatementCache::Loan q = dw::queryForWrite(m_ds, select, {klucz});
+        if (!q.hasStatement()) {
+            *blad = true;
+            return {};
+        }
+        if (!q.next()) {
+            *blad = !m_ds.readComplete(q, select);
+            return QStringLiteral("faktury %1 nie ma już w rejestrze").arg(klucz);
+        }
+        if (dw::readInt(q.value(0)) != TFakturaKsef::DoZaplaty)
+            return QStringLiteral("faktura %1 nie czeka już na zapłatę (zapłacona, ma już przelew albo korekta nic "
+                                  "nie zostawiła do zapłaty)")
+                .arg(dw::readText(q.value(1)));
+        return {};
+    };
+    QSet<QString> widziane;
+    for (const QStringList& faktury : fakturyPrzelewu) {
+        for (const QString& klucz : faktury) {
+            bool blad = false;
+            const QString powod = widziane.contains(klucz) ? QStringLiteral("faktura %1 jest w dwóch przelewach").arg(klucz)
+                                                           : sprawdz(klucz, &blad);
+            widziane.insert(klucz);
+            if (blad)
+                return wycofaj(tx);
+            if (!powod.isEmpty()) {
+                odmowa(powod);
+                return wycofaj(tx);
+            }
+        }
+    }
+
+    for (qsizetype i = 0; i < nowi.size(); ++i) {
+        if (!save_przkth_data(nowi[i]))
+            return wycofaj(tx);
+        if (i >= rachunkiNowych.size())
+            continue;
+        QList<TRachBank>& rachunki = rachunkiNowych[i];
+        for (qsizetype j = 0; j < rachunki.size(); ++j) {
+            rachunki[j].rach_kontrah_id = nowi[i].ID1;
+            rachunki[j].rach_domyslny = j == 0 ? 1 : 0;
+            if (!save_rachbank_data(rachunki[j], RachunkiKontrahentow))
+                return wycofaj(tx);
+        }
+    }
+    for (qsizetype i = 0; i < przelewy.size(); ++i)
+        if (kontrahentPrzelewu.at(i) >= 0)
+            przelewy[i].id_kontrah = nowi.at(kontrahentPrzelewu.at(i)).ID1;
+    if (!save_przelewy_data(przelewy))
+        return wycofaj(tx);
+
+    static const QString update = QStringLiteral("UPDATE tb_faktury_ksef SET fk_stan = ?, fk_przelew_id = ? WHERE fk_klucz = ?");
+    for (qsizetype i = 0; i < przelewy.size(); ++i)
+        for (const QString& klucz : fakturyPrzelewu.at(i))
+            if (!m_ds.execSQL(update, {TFakturaKsef::PrzelewPrzygotowany, przelewy.at(i).nr_id, klucz}))
+                return wycofaj(tx);
+    if (!tx.commit())
+        return wycofaj(tx);
+    return true;
+}
+
+QString TdataWspolne::get_punkt_ksef(int my_id)
+{
+    static const QString sql = QStringLiteral("SELECT kp_punkt FROM tb_ksef_pobieranie WHERE kp_my_id = ?");
+    StatementCache::Loan q = m_ds.keptQuery(sql, {my_id});
+    if (!q.isActive())
+        return {};
+    QString punkt;
+    if (q.next())
+        punkt = dw::readText(q.value(0));
+    if (!m_ds.readComplete(q, sql))
+        return {};
+    return punkt;
+}
+
+bool TdataWspolne::set_punkt_ksef(int my_id, const QString& punkt)
+{
+    const QString select = QStringLiteral("SELECT kp_my_id FROM tb_ksef_pobieranie WHERE kp_my_id = ?") + engine::forUpdate(m_ds.engineKind());
+    Transaction tx(m_ds);
+    if (!tx.isActive())
+        return false;
+    bool jest = false;
+    {
+        StatementCache::Loan q = dw::queryForWrite(m_ds, select, {my_id});
+        if (!q.hasStatement())
+            return false;
+        jest = q.next();
+        if (!jest && !m_ds.readComplete(q, select))
+            return false;
+    }
+    const QVariant teraz = dw::bindDateTime(dw::stampNow(m_ds).now);
+    const bool ok = jest ? m_ds.execSQL(QStringLiteral("UPDATE tb_ksef_pobieranie SET kp_punkt = ?, kp_ostatnio = ? WHERE kp_my_id = ?"),
+                                        {dw::bindText(punkt), teraz, my_id})
+                         : m_ds.execSQL(QStringLiteral("INSERT INTO tb_ksef_pobieranie (kp_my_id, kp_punkt, kp_ostatnio) VALUES (?, ?, ?)"),
+                                        {my_id, dw::bindText(punkt), teraz});
+    return ok && tx.commit();
 }

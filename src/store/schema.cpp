@@ -145,6 +145,13 @@ Table fakturyKsef()
              date("fk_data_zaplaty"), blob("fk_xml"), dateTime("data_dodania"), text("dodal", 40)}};
 }
 
+// Where each own company's next KSeF download starts (PunktPobieraniaKSeF as text), and when
+// the last run ended.
+Table pobieranieKsef()
+{
+    return {QStringLiteral("tb_ksef_pobieranie"), {key("kp_my_id"), memo("kp_punkt"), dateTime("kp_ostatnio")}};
+}
+
 QList<Table> buildTables()
 {
     QList<Table> all;
@@ -220,6 +227,7 @@ QList<Table> buildTables()
                  {integer("sumvat_id"), text("sumvat_pr_vat"), money("sumvat_netto"), money("sumvat_vat"),
                   money("sumvat_brutto"), integer("stan_id")}};
     all << fakturyKsef();
+    all << pobieranieKsef();
     return all;
 }
 

@@ -1,4 +1,4 @@
-// The database schema of version 49 as data: every table, column, type, width, key and index,
+// The database schema of version 50 as data: every table, column, type, width, key and index,
 // and the rows a new database holds. This is the one place where the Access column types map to
 // the engine's types; the upgrade translates its Access DDL through accessTypeToEngine.
 //
@@ -25,7 +25,7 @@ class QSqlDatabase;
 
 namespace schema {
 
-constexpr int Version = 49;
+constexpr int Version = 50;
 
 enum class ColumnType { Integer, Byte, Money, Number, Date, DateTime, Text, Memo, Blob };
 
@@ -46,7 +46,7 @@ struct Table {
     const Column* column(const QString& name) const;
 };
 
-// The 29 tables of version 49, columns in the order of the program's insert statements.
+// The 30 tables of version 50, columns in the order of the program's insert statements.
 const QList<Table>& tables();
 const Table* table(const QString& name);
 
@@ -70,12 +70,12 @@ QString engineType(ColumnType type, engine::Kind kind = engine::Kind::SQLite);
 QString accessTypeToEngine(const QString& accessType, engine::Kind kind = engine::Kind::SQLite);
 
 QString createTableStatement(const Table& table, engine::Kind kind = engine::Kind::SQLite);
-// Creates every table and index of version 49 in an empty database.
+// Creates every table and index of version 50 in an empty database.
 bool createSchema(QSqlDatabase& db, QString* error = nullptr);
 // The rows a new database holds (version row, Admin, markers, ZUS accounts, VAT rates,
 // document kinds, the seller row and the root of the contractor groups).
 bool insertInitialRows(QSqlDatabase& db, QString* error = nullptr);
-// Writes a new database file of version 49 with its initial rows; fails if the file exists.
+// Writes a new database file of version 50 with its initial rows; fails if the file exists.
 bool createEmptyDatabase(const QString& path, QString* error = nullptr);
 
 // What a server database holds, read from the catalogue, whatever the role may use. With
@@ -112,7 +112,7 @@ struct TableInfo {
 };
 // User tables of an open database, by name; columns in table order.
 QList<TableInfo> describeDatabase(const QSqlDatabase& db);
-// The same description for the schema of version 49.
+// The same description for the schema of version 50.
 QList<TableInfo> describeSchema(engine::Kind kind = engine::Kind::SQLite);
 // Human-readable differences (missing or extra tables and columns, other types or keys),
 // names compared without regard to case and column order ignored; empty when they match.

@@ -346,6 +346,10 @@ QStringList SchemaUpgrade::tableStatements(int n)
                 QStringLiteral("CREATE UNIQUE INDEX [ux_faktury_ksef_numer] ON [tb_faktury_ksef] ([fk_sprzedawca_nip], [fk_numer])"),
                 QStringLiteral("CREATE INDEX [ix_faktury_ksef_korygowana] ON [tb_faktury_ksef] ([fk_sprzedawca_nip], [fk_kor_numer])"),
                 QStringLiteral("CREATE INDEX [ix_faktury_ksef_przelew] ON [tb_faktury_ksef] ([fk_przelew_id])")};
+    case 50:
+        // Where each own company's next KSeF download starts (schema.cpp).
+        return {QStringLiteral("CREATE TABLE [tb_ksef_pobieranie] ([kp_my_id] integer not null primary key, "
+                               "[kp_punkt] memo, [kp_ostatnio] time null)")};
     default:
         return {};
     }

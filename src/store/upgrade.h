@@ -1,9 +1,9 @@
-// The schema upgrade: brings the open database to schema version 49 in place, step by step,
+// The schema upgrade: brings the open database to schema version 50 in place, step by step,
 // at every start before the login. The number of the last step applied is kept in the file
 // (tb_verdb, ver_id 1). Steps 3 and 5 write ust_przelew.ini instead of the database; steps 31,
 // 41 and 42 save records through TdataWspolne. A statement that fails is reported and its step
 // still counts; a failing key sub-step ends the run without writing the step's number, so the
-// next start retries it. A file newer than 49 is left alone.
+// next start retries it. A file newer than 50 is left alone.
 #pragma once
 
 #include "domain/inifile.h"
@@ -20,7 +20,7 @@ class TdataWspolne;
 
 class SchemaUpgrade {
 public:
-    static constexpr int TargetVersion = 49;
+    static constexpr int TargetVersion = 50;
 
     SchemaUpgrade(TGlAdoDs_mod& ds, TdataWspolne& dw, const ProgramFolder& folder);
 

@@ -1,11 +1,17 @@
 // blankor-cli ksef-import on a test program folder: one line per file (added, already there,
 // refused with the reason, not for any own company), exit 0 when nothing was refused, 1 when
 // something was, 2 for a call without paths; the invoices land in the folder's database.
+// blankor-cli ksef-pobierz: 3 when no company has a token, 2 for a wrong call, and with a token in
+// the throw-away keyring (BLANKOR_TEST_KEYRING) a download from the fake KSeF service named in the
+// folder's ust_przelew.ini, one line per company, 1 when one failed.
 #include "testsupport.h"
 
 #include "blankorcli.h"
+#include "fakeksef_support.h"
 
 #include "ksef/generatorfa3.h"
+#include "ksef/pobieranieksef.h"
+#include "ksef/tokenksef.h"
 #include "store/connection.h"
 #include "store/dataset.h"
 #include "store/datawspolne.h"
@@ -13,6 +19,7 @@
 #include "store/schema.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -28,6 +35,64 @@ QStringList stany(const QString& wyjscie)
         s << linia.section(u':', 0, 0);
     return s;
 }
+
+// A company of its own for the downloads: the token tests share the keyring and clear theirs.
+const QString FirmaPobierania = QStringLiteral("9512345675");
+const QString TokenPobierania = QStringLiteral("20261214-EC-2B3C4D5E6F-A7B8C9D0E1-EF|nip-9512345675|00aa11bb22cc33dd");
+
+// The command run while this process's event loop goes on: the fake service answers from here.
+Wynik cli_w_tle(const QStringList& argumenty)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../program/blankor-cli"));
+    p.setArguments(argumenty);
+    QSignalSpy koniec(&p, &QProcess::finished);
+    p.start();
+    if (!koniec.wait(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A program folder with two own companies and the fake service's address in its settings.
+struct FolderPobierania {
+    explicit FolderPobierania(const QString& adres)
+    {
+        if (!schema::createEmptyDatabase(folder.defaultDatabasePath()))
+            qFatal("no empty database");
+        RecordingReporter rep;
+        TGlAdoCn_mod cn(folder, &rep);
+        TGlAdoDs_mod ds(cn, &rep, folder);
+        TdataWspolne dw(ds);
+        for (const QString& nip : {FirmaPobierania, QStringLiteral("1132853869")}) {
+            TPrzKth m;
+            m.nazwa = QStringLiteral("Firma ") + nip;
+            m.nip = nip;
+            if (!dw.save_my_data(m))
+                qFatal("no company");
+            firmy << m.ID1;
+        }
+        if (!zapisz_ustawienia_ksef(folder, {SrodowiskoKSeF::Testowe, adres}))
+            qFatal("no settings");
+    }
+    QStringList argumenty(const QStringList& dalsze = {}) const
+    {
+        return QStringList{QStringLiteral("ksef-pobierz"), QStringLiteral("--katalog"), tpf.root()} + dalsze;
+    }
+    int wRejestrze() const
+    {
+        RecordingReporter rep;
+        TGlAdoCn_mod cn(folder, &rep);
+        TGlAdoDs_mod ds(cn, &rep, folder);
+        TdataWspolne dw(ds);
+        QList<TFakturaKsef> l;
+        return dw.get_faktury_ksef(l);
+    }
+
+    TestProgramFolder tpf;
+    ProgramFolder folder{tpf.root()};
+    QList<int> firmy;
+};
 
 } // namespace
 
@@ -104,6 +169,60 @@ private slots:
         const Wynik w = cli({QStringLiteral("ksef-import"), QStringLiteral("--katalog"), m_tpf.root()});
         QCOMPARE(w.kod, 2);
         QVERIFY(w.wyjscie.isEmpty());
+    }
+
+    // Whatever the keyring, a company without a token downloads nothing, and no company with one
+    // is exit 3; a wrong call is 2 before any keyring is asked.
+    void pobierzBezTokena()
+    {
+        if (!qEnvironmentVariable("BLANKOR_TEST_KEYRING").isEmpty())
+            usun_token_ksef(FirmaPobierania);
+        FolderPobierania f(QStringLiteral("http://127.0.0.1:9/v2"));
+        Wynik w = cli(f.argumenty());
+        QCOMPARE(w.kod, 3);
+        QVERIFY(w.wyjscie.isEmpty());
+        QVERIFY(!w.bledy.isEmpty());
+
+        w = cli(f.argumenty({QStringLiteral("--firma"), QStringLiteral("999")}));
+        QCOMPARE(w.kod, 2);
+        w = cli(f.argumenty({QStringLiteral("--od"), QStringLiteral("14.12.2026")}));
+        QCOMPARE(w.kod, 2);
+    }
+
+    // With the token in the keyring: one line for the company downloaded, the other (no token)
+    // said on standard error; again: nothing new; a revoked token fails the run (exit 1).
+    void pobierzZTokenem()
+    {
+        if (qEnvironmentVariable("BLANKOR_TEST_KEYRING").isEmpty())
+            QSKIP("no throw-away keyring (scripts/dev test starts one: scripts/keyring-test-server)");
+        AtrapaKSeF a(FirmaPobierania, TokenPobierania);
+        a.statusowWToku = 0;
+        OpcjeGeneratoraFA3 o;
+        o.liczba = 4;
+        o.ziarno = 7;
+        o.nipyNabywcow = {FirmaPobierania};
+        a.dodaj(generuj_faktury_fa3(o));
+        FolderPobierania f(a.adres());
+        QVERIFY(zapisz_token_ksef(FirmaPobierania, TokenPobierania).zapisany);
+
+        Wynik w = cli_w_tle(f.argumenty());
+        QVERIFY2(w.kod == 0, qPrintable(w.bledy));
+        QCOMPARE(w.wyjscie.count(u'\n'), 1);
+        QVERIFY2(w.wyjscie.contains(FirmaPobierania) && w.wyjscie.contains(QStringLiteral("nowe: 4")), qPrintable(w.wyjscie));
+        QVERIFY(w.bledy.contains(QStringLiteral("1132853869")));
+        QCOMPARE(f.wRejestrze(), 4);
+
+        w = cli_w_tle(f.argumenty({QStringLiteral("--firma"), QString::number(f.firmy.first())}));
+        QCOMPARE(w.kod, 0);
+        QVERIFY2(w.wyjscie.contains(QStringLiteral("nowe: 0")), qPrintable(w.wyjscie));
+
+        a.tokenUniewazniony = true;
+        w = cli_w_tle(f.argumenty());
+        QCOMPARE(w.kod, 1);
+        QCOMPARE(w.wyjscie.count(u'\n'), 1);
+        // Nothing the command says shows the token.
+        QVERIFY(!(w.wyjscie + w.bledy).contains(TokenPobierania.section(u'|', 2)));
+        usun_token_ksef(FirmaPobierania);
     }
 
 private:

@@ -203,7 +203,7 @@ void TestBazaDanych::sprawdzeniePliku_data()
     QTest::addColumn<QString>("rodzaj"); // what the file is
     QTest::addColumn<bool>("ostrzezenie");
     QTest::addColumn<QString>("komunikat"); // %1: the file's path
-    QTest::newRow("the program's") << "baza" << false << "Plik jest bazą danych programu (wersja 49).";
+    QTest::newRow("the program's") << "baza" << false << "Plik jest bazą danych programu (wersja 50).";
     QTest::newRow("missing") << "brak" << true << "Nie ma pliku %1.";
     QTest::newRow("foreign") << "tekst" << true << "Plik %1 nie jest bazą danych programu.";
 }
@@ -251,7 +251,7 @@ void TestBazaDanych::sprawdzenieSerwera()
     }
     const StanBazy s = sprawdz_baze(adres);
     QCOMPARE(s.rodzaj, StanBazy::Rodzaj::Blankora);
-    QCOMPARE(s.opis, QStringLiteral("Serwer odpowiada. Baza danych jest bazą programu (wersja 49)."));
+    QCOMPARE(s.opis, QStringLiteral("Serwer odpowiada. Baza danych jest bazą programu (wersja 50)."));
     usun_baze_testowa(f);
 
     const StanBazy brak = sprawdz_baze(QStringLiteral("postgresql://blankor@127.0.0.1:1/nic"));

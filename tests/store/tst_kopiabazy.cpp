@@ -457,7 +457,7 @@ private slots:
         QTest::newRow("SQLite file of another program") << "foreign" << QStringList{"nie jest bazą danych programu Blankor"};
         QTest::newRow("not a database at all") << "text" << QStringList{"nie jest bazą danych programu Blankor"};
         QTest::newRow("no file") << "missing" << QStringList{"Nie ma pliku"};
-        QTest::newRow("newer version") << "newer" << QStringList{"wersji 50", "nowszej"};
+        QTest::newRow("newer version") << "newer" << QStringList{"wersji 51", "nowszej"};
         QTest::newRow("column the program does not have")
             << "column" << QStringList{"kartoteka", "obca_kolumna"};
         QTest::newRow("impossible date") << "date" << QStringList{"kartoteka", "nr_id = 77", "data", "2014-02-30"};
@@ -480,7 +480,7 @@ private slots:
         } else if (przypadek != u"missing") {
             QVERIFY(kopiuj_pusty_plik_bazy(path));
             const QHash<QString, QString> zmiana{
-                {QStringLiteral("newer"), QStringLiteral("UPDATE tb_verdb SET ver_nbint = 50")},
+                {QStringLiteral("newer"), QStringLiteral("UPDATE tb_verdb SET ver_nbint = 51")},
                 {QStringLiteral("column"), QStringLiteral("ALTER TABLE kartoteka ADD COLUMN obca_kolumna TEXT")},
                 {QStringLiteral("date"), wstaw.arg(QStringLiteral("'2014-02-30'"), QStringLiteral("100"))},
                 {QStringLiteral("money"), wstaw.arg(QStringLiteral("'2014-02-28'"), QStringLiteral("'12,50'"))},

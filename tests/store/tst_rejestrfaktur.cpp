@@ -1,7 +1,9 @@
 // The register of received invoices (tb_faktury_ksef) on both engines: what is left to pay and
 // the state an invoice starts in, saving the same invoice again changing nothing, corrections
 // lowering what is due whichever arrives first, a transfer prepared and deleted (the invoices due
-// again in the same transaction as the delete), the list's filters, and the own companies by NIP.
+// again in the same transaction as the delete), the list's filters, the own companies by NIP,
+// transfers made from invoices in one transaction (all or none), and where each own company's next
+// KSeF download starts.
 #include "testsupport.h"
 
 #include "bazatestowa.h"
@@ -348,6 +350,138 @@ private slots:
         QCOMPARE(firmy.size(), 2);
         QCOMPARE(firmy.value(QStringLiteral("7831916366")), klucze[0]);
         QCOMPARE(firmy.value(QStringLiteral("5261040828")), klucze[1]);
+    }
+
+    // One run: a new contractor with its accounts, a transfer to it and one to a contractor
+    // already there, their invoices waiting for them; an invoice left out stays due.
+    void przelewyZFakturWszystkie()
+    {
+        Baza b;
+        QList<TFakturaKsef> f{faktura(QStringLiteral("FV/1")), faktura(QStringLiteral("FV/2")),
+                              faktura(QStringLiteral("FV/3")), faktura(QStringLiteral("FV/4"))};
+        b.dw->zapisz_faktury_ksef(f);
+        TPrzKth stary;
+        stary.nazwa = QStringLiteral("Stary Kontrahent");
+        QVERIFY(b.dw->save_przkth_data(stary));
+
+        QList<TPrzKth> nowi(1);
+        nowi[0].nazwa = QStringLiteral("Hurtownia „Łąka” Sp. z o.o.");
+        nowi[0].nip = Sprzedawca;
+        QList<QList<TRachBank>> rachunki(1);
+        for (const char* nr : {"61109010140000071219812874", "10105000997603123456789123"}) {
+            TRachBank r;
+            r.rach_rachunek = QString::fromLatin1(nr);
+            rachunki[0] << r;
+        }
+        QList<TPrzelew> przelewy(2);
+        przelewy[0].kwota_money = zl(2000);
+        przelewy[1].kwota_money = zl(1000);
+        przelewy[1].id_kontrah = stary.ID1;
+        QVERIFY(b.dw->save_przelewy_z_faktur(nowi, rachunki, przelewy, {0, -1},
+                                             {{f[0].klucz, f[1].klucz}, {f[2].klucz}}));
+        QCOMPARE(b.rep.statements, QStringList());
+
+        QVERIFY(nowi[0].ID1 > 0);
+        QCOMPARE(b.dw->get_przkth_for_id(nowi[0].ID1).nip, Sprzedawca);
+        QList<TRachBank> zapisane;
+        QCOMPARE(b.dw->get_rachbank_where(zapisane, QStringLiteral("WHERE rach_kontrah_id = ? ORDER BY rach_id"),
+                                          TdataWspolne::RachunkiKontrahentow, {nowi[0].ID1}),
+                 2);
+        QCOMPARE(zapisane[0].rach_rachunek, rachunki[0][0].rach_rachunek);
+        QCOMPARE(zapisane[0].rach_domyslny, 1);
+        QCOMPARE(zapisane[1].rach_domyslny, 0);
+        QCOMPARE(rachunki[0][1].rach_id, zapisane[1].rach_id);
+
+        QCOMPARE(b.dw->get_przelew_for_id(przelewy[0].nr_id).id_kontrah, nowi[0].ID1);
+        QCOMPARE(b.dw->get_przelew_for_id(przelewy[1].nr_id).id_kontrah, stary.ID1);
+        QCOMPARE(b.dw->get_przelew_for_id(przelewy[1].nr_id).kwota_money, zl(1000));
+        const int zaplata[] = {przelewy[0].nr_id, przelewy[0].nr_id, przelewy[1].nr_id};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(b.f(f[i].klucz).stan, TFakturaKsef::PrzelewPrzygotowany);
+            QCOMPARE(b.f(f[i].klucz).przelew_id, zaplata[i]);
+        }
+        QCOMPARE(b.f(f[3].klucz).stan, TFakturaKsef::DoZaplaty);
+    }
+
+    // Whatever fails, nothing of the run is left and every record has the key it came with.
+    void przelewyZFakturNicGdyCosZawiedzie_data()
+    {
+        QTest::addColumn<QString>("usterka");
+        QTest::newRow("an invoice paid meanwhile") << "zaplacona";
+        QTest::newRow("an invoice taken by another transfer") << "inny przelew";
+        QTest::newRow("an invoice no longer in the register") << "brak";
+        QTest::newRow("one invoice in two transfers") << "dwa razy";
+        QTest::newRow("an account refused") << "rachunek";
+        QTest::newRow("a transfer refused") << "przelew";
+    }
+    void przelewyZFakturNicGdyCosZawiedzie()
+    {
+        QFETCH(QString, usterka);
+        Baza b;
+        QList<TFakturaKsef> f{faktura(QStringLiteral("FV/1")), faktura(QStringLiteral("FV/2"))};
+        b.dw->zapisz_faktury_ksef(f);
+        QStringList drugiego{f[1].klucz};
+        if (usterka == u"zaplacona") {
+            QVERIFY(b.dw->set_faktura_ksef_zaplacona(f[1].klucz, QDate(2026, 2, 1)));
+        } else if (usterka == u"inny przelew") {
+            TPrzelew inny;
+            QVERIFY(b.dw->save_przelew_data(inny));
+            QVERIFY(b.dw->set_przelew_faktur_ksef({f[1].klucz}, inny.nr_id));
+        } else if (usterka == u"brak") {
+            drugiego << QStringLiteral("nie ma");
+        } else if (usterka == u"dwa razy") {
+            drugiego << f[0].klucz;
+        } else {
+            const QString tabela = usterka == u"rachunek" ? QStringLiteral("tb_rachbank") : QStringLiteral("kartoteka");
+            for (const QString& s : odmowa(b.silnik(), QStringLiteral("odmowa"), QStringLiteral("INSERT"), tabela))
+                QVERIFY(b.sql(s));
+        }
+        const auto policz = [&](const char* tabela) {
+            QSqlQuery q(b.cn->get_glCn());
+            return q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabela))) && q.next() ? q.value(0).toInt() : -1;
+        };
+        const int przed[] = {policz("kontrach"), policz("tb_rachbank"), policz("kartoteka")};
+        const TFakturaKsef drugaPrzed = b.f(f[1].klucz);
+
+        QList<TPrzKth> nowi(1);
+        nowi[0].nazwa = QStringLiteral("Nowy");
+        QList<QList<TRachBank>> rachunki(1, QList<TRachBank>(1));
+        rachunki[0][0].rach_rachunek = QStringLiteral("61109010140000071219812874");
+        QList<TPrzelew> przelewy(2);
+        QVERIFY(!b.dw->save_przelewy_z_faktur(nowi, rachunki, przelewy, {0, 0}, {{f[0].klucz}, drugiego}));
+        QVERIFY(!b.rep.statements.isEmpty());
+
+        QCOMPARE(nowi[0].ID1, 0);
+        QCOMPARE(rachunki[0][0].rach_id, 0);
+        QCOMPARE(rachunki[0][0].rach_kontrah_id, 0);
+        for (const TPrzelew& p : std::as_const(przelewy)) {
+            QCOMPARE(p.nr_id, 0);
+            QCOMPARE(p.id_kontrah, 0);
+        }
+        const int po[] = {policz("kontrach"), policz("tb_rachbank"), policz("kartoteka")};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(po[i], przed[i]);
+        QCOMPARE(b.f(f[0].klucz).stan, TFakturaKsef::DoZaplaty);
+        QCOMPARE(b.f(f[0].klucz).przelew_id, 0);
+        QCOMPARE(b.f(f[1].klucz).stan, drugaPrzed.stan);
+        QCOMPARE(b.f(f[1].klucz).przelew_id, drugaPrzed.przelew_id);
+    }
+
+    // Each own company keeps its own point; saving again replaces it.
+    void punktPobierania()
+    {
+        Baza b;
+        QCOMPARE(b.dw->get_punkt_ksef(1), QString());
+        const QString pierwszy = QStringLiteral(R"({"od":"2026-01-15T10:00:00.123456+00:00"})");
+        const QString drugi = QStringLiteral(R"({"od":"2026-02-01T08:30:00+00:00","pobrane":["5261040828-20260201-0A1B2C3D4E5F-1A"]})");
+        QVERIFY(b.dw->set_punkt_ksef(1, pierwszy));
+        QVERIFY(b.dw->set_punkt_ksef(2, drugi));
+        QCOMPARE(b.dw->get_punkt_ksef(1), pierwszy);
+        QVERIFY(b.dw->set_punkt_ksef(1, drugi));
+        QCOMPARE(b.dw->get_punkt_ksef(1), drugi);
+        QCOMPARE(b.dw->get_punkt_ksef(2), drugi);
+        QCOMPARE(b.dw->get_punkt_ksef(3), QString());
+        QCOMPARE(b.rep.statements, QStringList());
     }
 };
 

@@ -87,8 +87,8 @@ private slots:
     void tablesOfVersion46()
     {
         const QList<schema::TableInfo> actual = schema::describeDatabase(db());
-        QCOMPARE(actual.size(), 29);
-        QCOMPARE(schema::tables().size(), 29);
+        QCOMPARE(actual.size(), 30);
+        QCOMPARE(schema::tables().size(), 30);
         QCOMPARE(schema::schemaDifferences(actual, schema::describeSchema()), QStringList());
         int keyed = 0;
         for (const schema::TableInfo& t : actual) {
@@ -96,7 +96,7 @@ private slots:
                 keyed += c.primaryKey ? 1 : 0;
         }
         // Every table but opis_znacznikow, tb_key, tb_licznik_nb and the two print tables.
-        QCOMPARE(keyed, 24);
+        QCOMPARE(keyed, 25);
     }
 
     void columnCounts_data()
@@ -188,7 +188,7 @@ private slots:
 
     void initialRows()
     {
-        QCOMPARE(column(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringList{"1,49"});
+        QCOMPARE(column(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringList{"1,50"});
 
         QSqlQuery q(db());
         QVERIFY(q.exec(QStringLiteral("SELECT uz_id, uz_login, uz_aktywny, uz_haslo, uz_imie IS NULL FROM tb_uzytkownicy")));

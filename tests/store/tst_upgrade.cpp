@@ -290,7 +290,7 @@ private slots:
         row("v0 zus account 3 added", "v0", "SELECT konto_zus || ' ' || opis_konta FROM konta_zus WHERE nr_id=3",
             "68101010230000261395400000 68-FEP");
         row("v0 zus accounts", "v0", "SELECT count(*) FROM konta_zus", "4");
-        row("v0 version row", "v0", "SELECT ver_id || ',' || ver_nbint FROM tb_verdb", "1,49");
+        row("v0 version row", "v0", "SELECT ver_id || ',' || ver_nbint FROM tb_verdb", "1,50");
         row("v0 name with apostrophe", "v0", "SELECT nazwa FROM kontrach WHERE ID1=2", "Beta i S'ka");
         row("v0 polish letters", "v0", "SELECT nazwa FROM kontrach WHERE ID1=3", QStringLiteral("Gamma Łódź"));
         row("v0 contractor marker", "v0", "SELECT znacznik FROM kontrach WHERE ID1=1", "2");
@@ -430,17 +430,17 @@ private slots:
         QCOMPARE(fixture(name).ini(section, key), expected);
     }
 
-    // A file at 49 or newer is not changed; a file at 49 still gets a column it lacks.
+    // A file at 50 or newer is not changed; a file at 50 still gets a column it lacks.
     void leavesCurrentAndNewerFilesAlone_data()
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("dropColumn");
         QTest::addColumn<int>("reached");
         QTest::addColumn<bool>("unchanged");
-        QTest::newRow("49") << 49 << false << 49 << true;
         QTest::newRow("50") << 50 << false << 50 << true;
-        QTest::newRow("50 without a current column") << 50 << true << 50 << true;
-        QTest::newRow("49 without a current column") << 49 << true << 49 << false;
+        QTest::newRow("51") << 51 << false << 51 << true;
+        QTest::newRow("51 without a current column") << 51 << true << 51 << true;
+        QTest::newRow("50 without a current column") << 50 << true << 50 << false;
     }
     void leavesCurrentAndNewerFilesAlone()
     {
@@ -484,6 +484,7 @@ private slots:
             for (const char* c : {"mpp", "mpp_kwota_vat", "mpp_nip", "mpp_nr_faktury", "wl_stan", "wl_opis", "wl_request_id"})
                 QVERIFY(q.exec(QStringLiteral("ALTER TABLE kartoteka DROP COLUMN %1").arg(QLatin1String(c))));
             QVERIFY(q.exec(QStringLiteral("DROP TABLE tb_faktury_ksef")));
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE tb_ksef_pobieranie")));
             QVERIFY(q.exec(QStringLiteral("UPDATE tb_verdb SET ver_nbint=46")));
             for (int i = 1; i <= 3; ++i)
                 QVERIFY(q.exec(QStringLiteral("INSERT INTO kartoteka (nr_id, dost_nazwa, kwota_money) VALUES (%1, 'K%1', %2)").arg(i).arg(i * 1000000)));
@@ -520,6 +521,7 @@ private slots:
         {
             QSqlQuery q(d.db());
             QVERIFY(q.exec(QStringLiteral("DROP TABLE tb_faktury_ksef")));
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE tb_ksef_pobieranie")));
             QVERIFY(q.exec(QStringLiteral("UPDATE tb_verdb SET ver_nbint=48")));
             QVERIFY(q.exec(QStringLiteral("INSERT INTO kartoteka (nr_id, dost_nazwa) VALUES (1, 'K1')")));
         }
@@ -532,6 +534,26 @@ private slots:
         QVERIFY(q.exec(insert.arg(QStringLiteral("5261040828-20260115-0A1B2C3D4E5F-1A"))));
         QVERIFY(!q.exec(insert.arg(QStringLiteral("5261040828/FV/1"))));
         QVERIFY(!q.exec(insert.arg(QStringLiteral("5261040828-20260115-0A1B2C3D4E5F-1A"))));
+    }
+
+    // A file of the previous version gains where each own company's KSeF download starts, one
+    // row a company.
+    void ksefDownloadPointStep()
+    {
+        TestDatabase d;
+        QVERIFY(przygotuj_baze_testowa(d.folder()));
+        QVERIFY(d.open());
+        {
+            QSqlQuery q(d.db());
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE tb_ksef_pobieranie")));
+            QVERIFY(q.exec(QStringLiteral("UPDATE tb_verdb SET ver_nbint=49")));
+        }
+        QCOMPARE(d.upgrade().run(), SchemaUpgrade::TargetVersion);
+        QCOMPARE(d.reporter.statements, QStringList());
+        QCOMPARE(d.differencesFromNewDatabase(), QStringList());
+        QVERIFY(d.dw().set_punkt_ksef(1, QStringLiteral("{}")));
+        QSqlQuery q(d.db());
+        QVERIFY(!q.exec(QStringLiteral("INSERT INTO tb_ksef_pobieranie (kp_my_id, kp_punkt) VALUES (1, '')")));
     }
 
     void failingStatementIsReportedAndTheStepCounts()
@@ -558,7 +580,7 @@ private slots:
         // Step 1 finds its table there already, and still writes the row.
         QCOMPARE(d.reporter.statements.size(), 1);
         QVERIFY(d.reporter.statements.first().startsWith(QStringLiteral("CREATE TABLE tb_verdb")));
-        QCOMPARE(d.value(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringLiteral("1,49"));
+        QCOMPARE(d.value(QStringLiteral("SELECT ver_id || ',' || ver_nbint FROM tb_verdb")), QStringLiteral("1,50"));
         QCOMPARE(d.differencesFromNewDatabase(), QStringList());
     }
 
