@@ -2,13 +2,17 @@
 // package's _metadata.json) imported into a fresh database file, beside reading and parsing the
 // same entries without storing them; then the same .zip again (every invoice already there), and
 // the peak memory of the import. The invoices are generated first and the import runs in a
-// process of its own, so its memory is not the generator's. BLANKOR_BENCH_FAKTURY sets another
-// number of invoices.
+// process of its own, so its memory is not the generator's. Then 1 000 of the invoices due become
+// transfers (planned and saved in one transaction, the sellers made contractors), beside saving
+// the same transfers through the record access layer. BLANKOR_BENCH_FAKTURY sets another number
+// of invoices.
 #include "harness.h"
 
 #include "ksef/faktura.h"
 #include "ksef/generatorfa3.h"
 #include "ksef/importfaktur.h"
+#include "ksef/pobieranieksef.h"
+#include "ksef/przelewyzfaktur.h"
 #include "store/connection.h"
 #include "store/dataset.h"
 #include "store/datawspolne.h"
@@ -72,6 +76,8 @@ qint64 czytaj_archiwum(const QString& plik)
     return n;
 }
 
+int przelewy(TdataWspolne& dw, RecordingReporter& reporter);
+
 // The import itself, in this process: the archive and the program folder made by the parent.
 int importuj(const QString& zip, const ProgramFolder& folder, int n)
 {
@@ -97,6 +103,63 @@ int importuj(const QString& zip, const ProgramFolder& folder, int n)
     }
     bench::report("ksef_import_zip_ponownie", n / (ponownieMs / 1000), "faktur/s");
     bench::report("ksef_import_zip_pamiec", bench::peakMemoryMb(), "MB");
+    return przelewy(dw, reporter);
+}
+
+// 1 000 invoices due, each one transfer to one account, made into transfers; the baseline saves
+// the same transfers (with the contractors already there) as the bank window's list would.
+int przelewy(TdataWspolne& dw, RecordingReporter& reporter)
+{
+    constexpr int Ile = 1000;
+    QList<TFakturaKsef> wszystkie;
+    FiltrFakturKsef filtr;
+    filtr.stan = TFakturaKsef::DoZaplaty;
+    dw.get_faktury_ksef(wszystkie, filtr);
+    QList<TFakturaKsef> faktury;
+    for (const TFakturaKsef& f : wszystkie) {
+        if (faktury.size() == Ile)
+            break;
+        if (f.przelewem && f.waluta == u"PLN" && !f.mpp && !f.jestKorekta() && rachunki_do_wyboru(f).size() == 1)
+            faktury << f;
+    }
+    if (faktury.size() < Ile) {
+        std::fprintf(stderr, "only %lld invoices fit for transfers\n", qint64(faktury.size()));
+        return 1;
+    }
+    DaneDoPrzelewow dane;
+    dane.firma = [&dw](int myId) -> std::optional<FirmaDoPrzelewu> {
+        const TPrzKth m = dw.get_my_for_id(myId);
+        return m.ID1 ? std::optional<FirmaDoPrzelewu>(FirmaDoPrzelewu{m, m.Rachunek1}) : std::nullopt;
+    };
+    QHash<QString, TPrzKth> kontrahenci;
+    dane.kontrahent = [&kontrahenci](const QString& nip) -> std::optional<TPrzKth> {
+        const auto it = kontrahenci.constFind(nip);
+        return it == kontrahenci.cend() ? std::nullopt : std::optional<TPrzKth>(*it);
+    };
+    OpcjePrzelewowZFaktur opcje;
+    opcje.dzis = QDate(2026, 12, 14);
+
+    PlanPrzelewowZFaktur plan;
+    const double zFakturMs = bench::timeMs(
+        [&] {
+            plan = zaplanuj_przelewy_z_faktur(faktury, opcje, dane);
+            if (!zapisz_plan_przelewow(dw, plan))
+                plan.przelewy.clear();
+        },
+        1);
+    if (plan.przelewy.size() != Ile || !reporter.statements.isEmpty()) {
+        std::fprintf(stderr, "%lld transfers made of %d, %lld statements failed\n", qint64(plan.przelewy.size()), Ile,
+                     qint64(reporter.statements.size()));
+        return 1;
+    }
+    QList<TPrzelew> zwykle;
+    for (const PrzelewZFaktur& z : plan.przelewy) {
+        TPrzelew p = z.przelew;
+        p.nr_id = 0;
+        zwykle << p;
+    }
+    const double zwykleMs = bench::timeMs([&] { dw.save_przelewy_data(zwykle); }, 1);
+    bench::reportWithBaseline("ksef_przelewy_z_faktur_1000", zFakturMs, zwykleMs, "ms");
     return 0;
 }
 
@@ -142,6 +205,7 @@ int main(int argc, char* argv[])
             TPrzKth m;
             m.nazwa = QStringLiteral("Biuro ") + nip;
             m.nip = nip;
+            m.Rachunek1 = QStringLiteral("61109010140000071219812874");
             if (!dw.save_my_data(m))
                 return 1;
         }
