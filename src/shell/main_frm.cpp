@@ -4,6 +4,8 @@
 #include "shell/ustawieniaadresow.h"
 #include "store/connection.h"
 #include "store/dataset.h"
+#include "store/datawspolne.h"
+#include "transfers/przelewmodel.h"
 #include "ui/messageservice.h"
 #include "ui/otwieracz.h"
 #include "ui/style.h"
@@ -13,6 +15,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -20,6 +24,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -27,6 +33,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStringDecoder>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -57,6 +64,45 @@ QIcon ikona(const QString& nazwa)
     static const bool zaladowane = (zaladuj_ikony(), true);
     Q_UNUSED(zaladowane);
     return QIcon(QStringLiteral(":/ikony/%1.svg").arg(nazwa));
+}
+
+// The register of received invoices has a picture drawn here: a sheet with its lines and a
+// folded corner, in the accent colour.
+QIcon ikona_faktur()
+{
+    QPixmap obraz(48, 48);
+    obraz.fill(Qt::transparent);
+    QPainter p(&obraz);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor akcent = kolor_akcentu();
+    QPainterPath kartka;
+    kartka.moveTo(8, 3);
+    kartka.lineTo(31, 3);
+    kartka.lineTo(41, 13);
+    kartka.lineTo(41, 45);
+    kartka.lineTo(8, 45);
+    kartka.closeSubpath();
+    p.setPen(QPen(akcent.darker(130), 2.5));
+    p.setBrush(QColor(0xf4, 0xf7, 0xfb));
+    p.drawPath(kartka);
+    p.setBrush(akcent);
+    p.drawPolygon(QPolygonF({QPointF(31, 3), QPointF(31, 13), QPointF(41, 13)}));
+    p.setPen(QPen(akcent, 3, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {20, 27, 34})
+        p.drawLine(14, y, y == 34 ? 25 : 35, y);
+    p.setBrush(QColor(0xd0, 0x3a, 0x2f));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(34, 37), 6, 6);
+    p.end();
+    return QIcon(obraz);
+}
+
+// "1 faktura", "3 faktury", "12 faktur".
+QString ile(int n, const QString& jedna, const QString& kilka, const QString& wiele)
+{
+    const int d = n % 10, s = n % 100;
+    const QString& slowo = n == 1 ? jedna : (d >= 2 && d <= 4 && (s < 12 || s > 14)) ? kilka : wiele;
+    return QString::number(n) + u' ' + slowo;
 }
 
 const QSize kIkonaPrzycisku(24, 24);
@@ -122,6 +168,8 @@ QString Tmain_frm::tekst_statusu() const
 void Tmain_frm::otworz(Okno okno, int akcja)
 {
     m_okna.open(okno, this, akcja);
+    // The windows are modal: what they changed is in the database by now.
+    odswiez_pulpit();
 }
 
 void Tmain_frm::buduj_menu()
@@ -151,6 +199,8 @@ void Tmain_frm::buduj_menu()
     przelewy->addSeparator();
     dodaj(przelewy, QStringLiteral("Listaprzelewow1"), QStringLiteral("Lista przelewów"),
           [this] { otworz(Okno::ListaPrzelewow, 0); });
+    dodaj(przelewy, QStringLiteral("FakturyKsef1"), QStringLiteral("Faktury z KSeF"),
+          [this] { otworz(Okno::FakturyKsef, 0); });
 
     QMenu* kartoteki = bar->addMenu(QStringLiteral("Kartoteki"));
     kartoteki->setObjectName(QStringLiteral("Kartoteki1"));
@@ -189,7 +239,8 @@ QPushButton* Tmain_frm::przycisk_nawigacji(QVBoxLayout* page, const QString& nam
                                            const QString& hint, const QString& nazwaIkony, Okno okno, int akcja)
 {
     auto* b = new QPushButton(caption);
-    b->setIcon(ikona(nazwaIkony));
+    if (!nazwaIkony.isEmpty())
+        b->setIcon(ikona(nazwaIkony));
     b->setIconSize(kIkonaPrzycisku);
     b->setObjectName(name);
     b->setProperty("nawigacja", true);
@@ -274,6 +325,11 @@ QWidget* Tmain_frm::buduj_panel_nawigacji()
     przycisk_nawigacji(pages[0], QStringLiteral("lista_przelewow_navbtn"), QStringLiteral("Lista przelewów"),
                        QStringLiteral("Przeglądaj listę przelewów"), QStringLiteral("lista_przelewow"),
                        Okno::ListaPrzelewow, 0);
+    QPushButton* faktury =
+        przycisk_nawigacji(pages[0], QStringLiteral("faktury_ksef_navbtn"), QStringLiteral("Faktury z KSeF"),
+                           QStringLiteral("Faktury zakupowe z KSeF: wczytaj, pobierz, zapłać przelewem"),
+                           QString(), Okno::FakturyKsef, 0);
+    faktury->setIcon(ikona_faktur());
     przycisk_nawigacji(pages[0], QStringLiteral("ButtonZusDo2017"), QStringLiteral("Zus do 2017"),
                        QStringLiteral("Wystaw nowy przelew ZUS"), QStringLiteral("przelew_zus_do_2017"),
                        Okno::ListaPrzelewow, 2);
@@ -365,8 +421,111 @@ QWidget* Tmain_frm::buduj_srodek()
     layout->setContentsMargins(36, 28, 36, 28);
     layout->addWidget(nazwa);
     layout->addWidget(podwersja);
+    layout->addSpacing(18);
+    layout->addWidget(buduj_pulpit(), 0, Qt::AlignLeft);
     layout->addStretch(1);
     return srodek;
+}
+
+QWidget* Tmain_frm::buduj_pulpit()
+{
+    const QString akcent = kolorCss(kolor_akcentu());
+    m_pulpit = new QFrame;
+    m_pulpit->setObjectName(QStringLiteral("pulpit"));
+    m_pulpit->setAttribute(Qt::WA_StyledBackground, true);
+    m_pulpit->setStyleSheet(QStringLiteral(
+        "#pulpit { background: white; border: 1px solid #c9d1dc; border-radius: 4px; }"
+        "#pulpit QLabel { background: transparent; }"
+        "#pulpit_naglowek { color: %1; font-weight: bold; }"
+        "QPushButton[pulpit=\"true\"] { text-align: left; border: none; background: transparent; padding: 2px 4px;"
+        "  color: %1; text-decoration: underline; font-weight: bold; }"
+        "QPushButton[pulpit=\"true\"]:hover { background: #e8eef8; }"
+        "QPushButton[pulpit=\"true\"][pilne=\"true\"] { color: #b00000; }"
+        "QPushButton[pulpit=\"true\"][pusty=\"true\"] { color: #6b7380; text-decoration: none; font-weight: normal; }")
+                                .arg(akcent));
+    auto* siatka = new QGridLayout(m_pulpit);
+    siatka->setContentsMargins(16, 12, 16, 12);
+    siatka->setHorizontalSpacing(18);
+    siatka->setVerticalSpacing(6);
+    auto* naglowek = new QLabel(QStringLiteral("Do zapłaty i do wysłania"));
+    naglowek->setObjectName(QStringLiteral("pulpit_naglowek"));
+    QFont f = naglowek->font();
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    naglowek->setFont(f);
+    siatka->addWidget(naglowek, 0, 0, 1, 2);
+
+    int wiersz = 1;
+    auto pozycja = [&](const QString& name, const QString& opis, const QString& podpowiedz, Okno okno, int akcja) {
+        auto* etykieta = new QLabel(opis);
+        auto* b = new QPushButton;
+        b->setObjectName(name);
+        b->setProperty("pulpit", true);
+        b->setToolTip(podpowiedz);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QPushButton::clicked, this, [this, okno, akcja] { otworz(okno, akcja); });
+        siatka->addWidget(etykieta, wiersz, 0);
+        siatka->addWidget(b, wiersz, 1);
+        ++wiersz;
+        return b;
+    };
+    m_przeterminowane = pozycja(QStringLiteral("pulpit_przeterminowane_btn"), QStringLiteral("Faktury z KSeF po terminie"),
+                                QStringLiteral("Otwórz faktury do zapłaty po terminie płatności"), Okno::FakturyKsef, 1);
+    m_wCiagu7Dni = pozycja(QStringLiteral("pulpit_7dni_btn"), QStringLiteral("Faktury z KSeF z terminem w ciągu 7 dni"),
+                           QStringLiteral("Otwórz faktury do zapłaty w ciągu 7 dni"), Okno::FakturyKsef, 2);
+    m_niezatwierdzone = pozycja(QStringLiteral("pulpit_niezatwierdzone_btn"), QStringLiteral("Przelewy niezatwierdzone"),
+                                QStringLiteral("Otwórz listę przelewów"), Okno::ListaPrzelewow, 0);
+    m_zatwierdzone = pozycja(QStringLiteral("pulpit_zatwierdzone_btn"),
+                             QStringLiteral("Przelewy zatwierdzone z datą od dziś"),
+                             QStringLiteral("Otwórz listę przelewów"), Okno::ListaPrzelewow, 0);
+    m_pulpitBlad = new QLabel(QStringLiteral("Nie odczytano stanu z bazy danych."));
+    m_pulpitBlad->setObjectName(QStringLiteral("pulpit_blad_lbl"));
+    m_pulpitBlad->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_pulpitBlad->hide();
+    siatka->addWidget(m_pulpitBlad, wiersz, 0, 1, 2);
+    m_pulpit->setVisible(m_ctx.dw != nullptr);
+    return m_pulpit;
+}
+
+void Tmain_frm::odswiez_pulpit()
+{
+    if (!m_ctx.dw || !m_pulpit)
+        return;
+    TdataWspolne::StanPulpitu stan;
+    m_pulpitOdczytany = m_ctx.dw->get_stan_pulpitu(stan, QDate::currentDate());
+    m_pulpitBlad->setVisible(!m_pulpitOdczytany);
+    auto pokaz = [this](QPushButton* b, const TdataWspolne::PozycjaPulpitu& p, bool faktury, bool pilne) {
+        QString t;
+        if (!m_pulpitOdczytany)
+            t = QStringLiteral("?");
+        else if (p.liczba == 0)
+            t = QStringLiteral("brak");
+        else {
+            t = (faktury ? ile(p.liczba, QStringLiteral("faktura"), QStringLiteral("faktury"), QStringLiteral("faktur"))
+                         : ile(p.liczba, QStringLiteral("przelew"), QStringLiteral("przelewy"), QStringLiteral("przelewów")))
+                + QStringLiteral(" na ") + kwota_z_grupami(p.kwota) + QStringLiteral(" zł");
+            if (p.wWalutach > 0)
+                t += QStringLiteral(" (w tym %1 w walutach obcych, poza sumą)").arg(p.wWalutach);
+        }
+        b->setText(t);
+        b->setProperty("pusty", m_pulpitOdczytany && p.liczba == 0);
+        b->setProperty("pilne", pilne && p.liczba > 0);
+        b->style()->unpolish(b);
+        b->style()->polish(b);
+    };
+    pokaz(m_przeterminowane, stan.przeterminowane, true, true);
+    pokaz(m_wCiagu7Dni, stan.wCiagu7Dni, true, false);
+    pokaz(m_niezatwierdzone, stan.niezatwierdzone, false, false);
+    pokaz(m_zatwierdzone, stan.zatwierdzoneOdDzis, false, false);
+}
+
+void Tmain_frm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Back in front after another program or window; a database that failed is not asked again
+    // at every activation (its message would bring the window back each time).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_pulpitOdczytany)
+        odswiez_pulpit();
 }
 
 QWidget* Tmain_frm::buduj_panel_reklamy()
@@ -397,6 +556,7 @@ void Tmain_frm::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (m_pierwszePokazanie) {
         m_pierwszePokazanie = false;
+        odswiez_pulpit();
         wczytaj_reklame();
     }
 }

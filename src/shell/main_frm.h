@@ -23,6 +23,9 @@ public:
     ~Tmain_frm() override;
 
     QString tekst_statusu() const;
+    // Reads again what is due and waiting (the central panel); after every window the main
+    // window opens, and when the window comes back to the front.
+    void odswiez_pulpit();
 
 public slots:
     // Esc: asks before ending the program.
@@ -31,12 +34,14 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buduj_menu();
     QWidget* buduj_panel_nawigacji();
     QWidget* buduj_srodek();
     QWidget* buduj_panel_reklamy();
+    QWidget* buduj_pulpit();
     QPushButton* przycisk_nawigacji(QVBoxLayout* page, const QString& name, const QString& caption,
                                     const QString& hint, const QString& ikona, Okno okno, int akcja = 0);
     void otworz(Okno okno, int akcja = 0);
@@ -54,4 +59,11 @@ private:
     QTextBrowser* m_webBrowser = nullptr;
     QNetworkAccessManager* m_siec = nullptr;
     bool m_pierwszePokazanie = true;
+    QWidget* m_pulpit = nullptr;
+    QPushButton* m_przeterminowane = nullptr;
+    QPushButton* m_wCiagu7Dni = nullptr;
+    QPushButton* m_niezatwierdzone = nullptr;
+    QPushButton* m_zatwierdzone = nullptr;
+    QLabel* m_pulpitBlad = nullptr;
+    bool m_pulpitOdczytany = false;
 };

@@ -15,6 +15,7 @@
 #include "printing_ui/ustawieniaprzelew_frm.h"
 #include "transfers/bialalista_frm.h"
 #include "transfers/creatorformularz_frm.h"
+#include "transfers/fakturyksef_frm.h"
 #include "transfers/creatorformularz_zus_frm.h"
 #include "transfers/formularz_frm.h"
 #include "transfers/formularz_podatki_frm.h"
@@ -92,6 +93,7 @@ WindowOpeners okna_programu(AppContext& ctx)
     polacz_okna(ctx);
     WindowOpeners w;
     w.set(Okno::ListaPrzelewow, [&ctx](QWidget* owner, int akcja) { otworz_liste_przelewow(ctx, owner, akcja); });
+    w.set(Okno::FakturyKsef, [&ctx](QWidget* owner, int akcja) { otworz_faktury_ksef(ctx, owner, akcja); });
     w.set(Okno::Kontrahenci, [&ctx](QWidget* owner, int) { kartoteka_kontrahentow(ctx, owner); });
     w.set(Okno::FirmyWlasne, [&ctx](QWidget* owner, int) { firmy_wlasne(ctx, owner); });
     w.set(Okno::SlownikTytulem, [&ctx](QWidget* owner, int) { slownik_tytulow(ctx, owner); });

@@ -10,6 +10,7 @@ struct AppContext;
 
 enum class Okno {
     ListaPrzelewow,      // the transfer list, with its start action
+    FakturyKsef,         // received invoices; akcja: 1 the overdue ones, 2 those due within 7 days
     Kontrahenci,
     FirmyWlasne,
     SlownikTytulem,
@@ -25,7 +26,8 @@ enum class Okno {
 
 class WindowOpeners {
 public:
-    // owner: the window to open above; akcja: the transfer list's start action, 0 elsewhere.
+    // owner: the window to open above; akcja: the transfer list's start action, the invoice
+    // register's view, 0 elsewhere.
     using Opener = std::function<void(QWidget* owner, int akcja)>;
 
     void set(Okno okno, Opener opener) { m_openers[okno] = std::move(opener); }

@@ -1,7 +1,8 @@
 // The main window: caption and status bar as counted, every control of the navigation pane and
 // the menu opening its window, the pane's icons, Esc and "Zakończ", the advertisement panel and
-// the publisher's address, the local help, and the windows the program registers (the about box
-// among them).
+// the publisher's address, the local help, the windows the program registers (the about box
+// among them), and the panel of what is due: its counts and sums, its links, and its refresh
+// after a window changed the data.
 #include "testsupport.h"
 #include "modulytestowe.h"
 
@@ -12,6 +13,8 @@
 #include "shell/windowopeners.h"
 #include "store/connection.h"
 #include "store/dataset.h"
+#include "store/datawspolne.h"
+#include "transfers/przelewmodel.h"
 #include "ui/dialogrunner.h"
 #include "ui/messageservice.h"
 #include "ui/otwieracz.h"
@@ -33,7 +36,7 @@ Q_DECLARE_METATYPE(Okno)
 
 namespace {
 
-const Okno kWszystkie[] = {Okno::ListaPrzelewow,      Okno::Kontrahenci,       Okno::FirmyWlasne,
+const Okno kWszystkie[] = {Okno::ListaPrzelewow,      Okno::FakturyKsef,       Okno::Kontrahenci,       Okno::FirmyWlasne,
                            Okno::SlownikTytulem,      Okno::PrzeniesienieDanych, Okno::UstawieniaPrzelew,
                            Okno::Ustawienia,          Okno::BazaDanych,        Okno::Uzytkownicy,
                            Okno::Archiwum,            Okno::OProgramie};
@@ -90,6 +93,7 @@ private slots:
     void pomoc_data();
     void pomoc();
     void oknaProgramu();
+    void pulpit();
 };
 
 void TestMainFrm::napisy()
@@ -138,6 +142,8 @@ void TestMainFrm::nawigacja_data()
                           << Okno::ListaPrzelewow << 0;
     QTest::newRow("ZUS 2017") << "ButtonZusDo2017" << p << "Zus do 2017" << "Wystaw nowy przelew ZUS"
                               << Okno::ListaPrzelewow << 2;
+    QTest::newRow("KSeF") << "faktury_ksef_navbtn" << p << "Faktury z KSeF"
+                          << "Faktury zakupowe z KSeF: wczytaj, pobierz, zapłać przelewem" << Okno::FakturyKsef << 0;
     QTest::newRow("contractors") << "JvNavPanelButton4" << k << "Kontrahenci" << "Wejdź do kartoteki kontrahentów"
                                  << Okno::Kontrahenci << 0;
     QTest::newRow("own companies") << "JvNavPanelButton8" << k << "Firmy własne"
@@ -194,7 +200,7 @@ void TestMainFrm::ikonyNawigacji()
         if (b->property("nawigacja").toBool() || b->property("strona").toBool()
             || b->objectName() == QLatin1String("Panel7"))
             przyciski.append(b);
-    QCOMPARE(przyciski.size(), 12 + 3 + 1);
+    QCOMPARE(przyciski.size(), 13 + 3 + 1);
 
     // Each picture really renders (the SVG plugin is there) and tells its button apart from
     // every other, the two ZUS forms included.
@@ -228,6 +234,7 @@ void TestMainFrm::menu_data()
     QTest::newRow("ZUS") << "Przelewy" << "Zus - wystaw" << Okno::ListaPrzelewow << 2;
     QTest::newRow("tax") << "Przelewy" << "Podatkowy - wystaw" << Okno::ListaPrzelewow << 3;
     QTest::newRow("list") << "Przelewy" << "Lista przelewów" << Okno::ListaPrzelewow << 0;
+    QTest::newRow("KSeF") << "Przelewy" << "Faktury z KSeF" << Okno::FakturyKsef << 0;
     QTest::newRow("contractors") << "Kartoteki" << "Kontrahenci" << Okno::Kontrahenci << 0;
     QTest::newRow("own companies") << "Kartoteki" << "Firmy własne" << Okno::FirmyWlasne << 0;
     QTest::newRow("print settings") << "Ustawienia" << "Ustawienia przelewów" << Okno::UstawieniaPrzelew << 0;
@@ -456,6 +463,114 @@ void TestMainFrm::oknaProgramu()
     akcjaMenu(w, QStringLiteral("Ustawienia"), QStringLiteral("Użytkownicy"))->trigger();
     QCOMPARE(runner.opened(), (QStringList{"frmAbout", "frmBazaDanych", "frmUzytkownicyMaster"}));
     QVERIFY(messages.entries().isEmpty());
+}
+
+namespace {
+
+TFakturaKsef faktura_pulpitu(int myId, const QString& numer, const QDate& termin, const char* kwota,
+                             const QString& waluta = QStringLiteral("PLN"))
+{
+    TFakturaKsef f;
+    f.my_id = myId;
+    f.sprzedawca_nip = QStringLiteral("5265877635");
+    f.sprzedawca_nazwa = QStringLiteral("Hurtownia Łąka");
+    f.numer = numer;
+    f.data_wystawienia = termin.addDays(-14);
+    f.waluta = waluta;
+    f.brutto = *Money::parse(QString::fromLatin1(kwota));
+    f.termin = termin;
+    f.przelewem = 1;
+    f.rodzaj = QStringLiteral("VAT");
+    f.naleznosc = f.brutto;
+    f.pozostalo = f.brutto;
+    return f;
+}
+
+TPrzelew przelew_pulpitu(const QDate& data, int bufor, const char* kwota, int cykliczne = 0)
+{
+    TPrzelew p;
+    p.data = QDateTime(data, QTime());
+    p.bufor = bufor;
+    p.cykliczne = cykliczne;
+    p.kwota_money = *Money::parse(QString::fromLatin1(kwota));
+    p.dost_nazwa = QStringLiteral("Hurtownia Łąka");
+    return p;
+}
+
+} // namespace
+
+void TestMainFrm::pulpit()
+{
+    ModulyTestowe m;
+    TPrzKth firma;
+    firma.nazwa = QStringLiteral("Biuro");
+    firma.nip = QStringLiteral("7831916366");
+    QVERIFY(m.dw->save_my_data(firma));
+    const QDate dzis = QDate::currentDate();
+    QList<TFakturaKsef> faktury = {
+        faktura_pulpitu(firma.ID1, QStringLiteral("P/1"), dzis.addDays(-30), "100,10"),
+        faktura_pulpitu(firma.ID1, QStringLiteral("P/2"), dzis.addDays(-1), "1000,00"),
+        faktura_pulpitu(firma.ID1, QStringLiteral("P/3"), dzis.addDays(-2), "50,00", QStringLiteral("EUR")),
+        faktura_pulpitu(firma.ID1, QStringLiteral("T/1"), dzis, "200,00"),
+        faktura_pulpitu(firma.ID1, QStringLiteral("T/2"), dzis.addDays(7), "0,55"),
+        faktura_pulpitu(firma.ID1, QStringLiteral("N/1"), dzis.addDays(8), "999,00"),     // later
+        faktura_pulpitu(firma.ID1, QStringLiteral("Z/1"), dzis.addDays(-3), "777,00"),    // its transfer is made
+        faktura_pulpitu(firma.ID1, QStringLiteral("B/1"), QDate(), "888,00"),             // no payment date
+    };
+    for (TFakturaKsef& f : faktury)
+        QCOMPARE(m.dw->zapisz_fakture_ksef(f), ZapisFakturyKsef::Dodana);
+    QVERIFY(m.dw->set_przelew_faktur_ksef({faktury.at(6).klucz}, 99));
+    QList<TPrzelew> przelewy = {
+        przelew_pulpitu(dzis.addDays(-5), 1, "10,00"),
+        przelew_pulpitu(dzis.addDays(3), 1, "20,00"),
+        przelew_pulpitu(dzis, 0, "300,00"),
+        przelew_pulpitu(dzis.addDays(1), 0, "400,00"),
+        przelew_pulpitu(dzis.addDays(-1), 0, "5000,00"), // approved and past: gone out
+        przelew_pulpitu(dzis, 1, "6000,00", 1),           // a template
+    };
+    QVERIFY(m.dw->save_przelewy_data(przelewy));
+
+    TdataWspolne::StanPulpitu stan;
+    QVERIFY(m.dw->get_stan_pulpitu(stan, dzis));
+    QCOMPARE(stan.przeterminowane.liczba, 3);
+    QCOMPARE(stan.przeterminowane.kwota, *Money::parse(u"1100,10"));
+    QCOMPARE(stan.przeterminowane.wWalutach, 1);
+    QCOMPARE(stan.wCiagu7Dni.liczba, 2);
+    QCOMPARE(stan.wCiagu7Dni.kwota, *Money::parse(u"200,55"));
+    QCOMPARE(stan.niezatwierdzone.liczba, 2);
+    QCOMPARE(stan.niezatwierdzone.kwota, *Money::parse(u"30,00"));
+    QCOMPARE(stan.zatwierdzoneOdDzis.liczba, 2);
+    QCOMPARE(stan.zatwierdzoneOdDzis.kwota, *Money::parse(u"700,00"));
+
+    // The panel shows them; each opens its window, and what the window changed shows at once.
+    QList<Otwarcie> log;
+    WindowOpeners okna = zapisujace(log);
+    okna.set(Okno::ListaPrzelewow, [&](QWidget* owner, int akcja) {
+        log.append({Okno::ListaPrzelewow, akcja, owner});
+        TPrzelew p = przelew_pulpitu(dzis, 1, "5,00");
+        m.dw->save_przelew_data(p);
+    });
+    Tmain_frm w(m.ctx, okna);
+    w.show();
+    auto tekst = [&w](const char* name) { return w.findChild<QPushButton*>(QString::fromLatin1(name))->text(); };
+    auto zl = [](const char* kwota) { return kwota_z_grupami(*Money::parse(QString::fromLatin1(kwota))) + QStringLiteral(" zł"); };
+    QVERIFY2(tekst("pulpit_przeterminowane_btn").startsWith(QStringLiteral("3 faktury na ")), qPrintable(tekst("pulpit_przeterminowane_btn")));
+    QVERIFY(tekst("pulpit_przeterminowane_btn").contains(zl("1100,10")));
+    QVERIFY(tekst("pulpit_7dni_btn").contains(zl("200,55")));
+    QVERIFY(tekst("pulpit_niezatwierdzone_btn").startsWith(QStringLiteral("2 przelewy na ")));
+    QVERIFY(tekst("pulpit_zatwierdzone_btn").contains(zl("700")));
+
+    w.findChild<QPushButton*>(QStringLiteral("pulpit_przeterminowane_btn"))->click();
+    w.findChild<QPushButton*>(QStringLiteral("pulpit_7dni_btn"))->click();
+    w.findChild<QPushButton*>(QStringLiteral("pulpit_niezatwierdzone_btn"))->click();
+    QCOMPARE(log.size(), 3);
+    QCOMPARE(log[0].okno, Okno::FakturyKsef);
+    QCOMPARE(log[0].akcja, 1);
+    QCOMPARE(log[1].okno, Okno::FakturyKsef);
+    QCOMPARE(log[1].akcja, 2);
+    QCOMPARE(log[2].okno, Okno::ListaPrzelewow);
+    QVERIFY2(tekst("pulpit_niezatwierdzone_btn").startsWith(QStringLiteral("3 przelewy na ")), qPrintable(tekst("pulpit_niezatwierdzone_btn")));
+    QVERIFY(tekst("pulpit_niezatwierdzone_btn").contains(zl("35")));
 }
 
 BLANKOR_TEST_MAIN(TestMainFrm)
