@@ -2,6 +2,7 @@
 
 #include "fakturyksef_dialogi.h"
 #include "fakturyksef_model.h"
+#include "siatkazaznaczen.h"
 
 #include "bialalista/ocena.h"
 #include "domain/inifile.h"
@@ -42,36 +43,7 @@ using Kol = FakturyKsefModel;
 // Refused files named in a summary; the rest counted.
 constexpr int kNajwiecejPowodow = 15;
 
-// Ticks as in the transfer list: Ctrl+click ticks a row, Shift+click the rows from the cursor,
-// a click in the tick column that row alone, a plain click clears the ticks.
-class SiatkaFaktur : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        auto* m = static_cast<FakturyKsefModel*>(model());
-        const QModelIndex idx = indexAt(e->position().toPoint());
-        if (!idx.isValid() || e->button() != Qt::LeftButton || !m) {
-            QTableView::mousePressEvent(e);
-            return;
-        }
-        const int wiersz = idx.row();
-        const Qt::KeyboardModifiers mod = e->modifiers();
-        if (mod & Qt::ControlModifier)
-            m->przelacz(wiersz);
-        else if (mod & Qt::ShiftModifier)
-            m->zaznacz_zakres(currentIndex().isValid() ? currentIndex().row() : wiersz, wiersz);
-        else if (idx.column() == Kol::Zaznaczenie)
-            m->przelacz(wiersz);
-        else
-            m->odznacz_wszystkie();
-        QMouseEvent zwykly(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
-                           e->buttons(), Qt::NoModifier, e->pointingDevice());
-        QTableView::mousePressEvent(&zwykly);
-    }
-};
+using SiatkaFaktur = SiatkaZaznaczen<FakturyKsefModel, Kol::Zaznaczenie>;
 
 QDateEdit* pole_daty(const QString& name)
 {

@@ -1,5 +1,7 @@
 #include "przelewlistmaster_frm.h"
 
+#include "siatkazaznaczen.h"
+
 #include "dialogdataklonuj.h"
 #include "bialalista/ocena.h"
 #include "drukujzbiorczo_frm.h"
@@ -51,40 +53,7 @@ using Kol = PrzelewListaModel;
 const QString kNazwaOkna = QStringLiteral("PrzelewListMaster_frm");
 const QString kNazwaSiatki = QStringLiteral("DBGrid1");
 
-// The grid's multi-selection as the program has always had it: a plain click moves the cursor
-// and clears the ticks, Ctrl+click ticks or unticks a row, Shift+click ticks the rows from the
-// cursor to the clicked one, a click in the tick column ticks or unticks that row alone.
-class SiatkaPrzelewow : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        auto* m = static_cast<PrzelewListaModel*>(model());
-        const QModelIndex idx = indexAt(e->position().toPoint());
-        if (!idx.isValid() || e->button() != Qt::LeftButton || !m) {
-            QTableView::mousePressEvent(e);
-            return;
-        }
-        const int wiersz = idx.row();
-        const Qt::KeyboardModifiers mod = e->modifiers();
-        if (mod & Qt::ControlModifier) {
-            m->przelacz(wiersz);
-        } else if (mod & Qt::ShiftModifier) {
-            const int kotwica = currentIndex().isValid() ? currentIndex().row() : wiersz;
-            m->zaznacz_zakres(kotwica, wiersz);
-        } else if (idx.column() == Kol::Zaznaczenie) {
-            m->przelacz(wiersz);
-        } else {
-            m->odznacz_wszystkie();
-        }
-        // The view itself only moves the cursor; the ticks are the model's.
-        QMouseEvent zwykly(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
-                           e->buttons(), Qt::NoModifier, e->pointingDevice());
-        QTableView::mousePressEvent(&zwykly);
-    }
-};
+using SiatkaPrzelewow = SiatkaZaznaczen<PrzelewListaModel, Kol::Zaznaczenie>;
 
 // "Ustawienia siatki danych": which columns the grid shows.
 class UstawieniaSiatki : public QDialog {
