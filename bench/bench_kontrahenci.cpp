@@ -61,7 +61,7 @@ public:
     std::vector<WierszKth> czytaj(const QString& warunek = {}, const QString& wartosc = {})
     {
         const QByteArray sql =
-            (QStringLiteral("SELECT %1 FROM kontrach").arg(KontrahenciModel::kolumny()) + warunek).toUtf8();
+            (QStringLiteral("SELECT %1 FROM kontrach").arg(TGlAdoDs_mod::kolumny_listy_kontrahentow()) + warunek).toUtf8();
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
             porazka(QStringLiteral("raw prepare: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));

@@ -298,7 +298,7 @@ private:
                                              "ustrukturyzowana FA(3), której przestrzeń to %2")
                                   .arg(ns, fa3));
             }
-            if (ns.startsWith(u"urn:oasis:names:specification:ubl:schema:xsd:"))
+            if (ns.startsWith(u"urn:oasis:names:") && ns.contains(u":ubl:schema:xsd:"))
                 return odmowa(Stan::InnyDokument, nazwa, wiersz,
                               QStringLiteral("element główny %1: to dokument UBL (np. faktura w formacie PEF), a nie "
                                              "faktura ustrukturyzowana FA(3)")

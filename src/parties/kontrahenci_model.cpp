@@ -62,16 +62,11 @@ KontrahenciModel::KontrahenciModel(QObject* parent)
 {
 }
 
-QString KontrahenciModel::kolumny()
-{
-    return QStringLiteral("ID1, znacznik, skrot, nazwa, nip, Miejscowosc, ulica, kod");
-}
-
-bool KontrahenciModel::wczytaj(TGlAdoDs_mod& ds, const QString& sql, const QVariantList& binds,
-                               bool zachowajZaznaczenie)
+bool KontrahenciModel::wczytaj(TGlAdoDs_mod& ds, const QString& warunek, const QVariantList& binds,
+                               const QString& porzadek, bool zachowajZaznaczenie)
 {
     std::vector<WierszKth> wiersze;
-    auto q = ds.get_DataSet(sql, binds);
+    auto q = ds.get_lista_kontrahentow(warunek, binds, porzadek);
     // A failed reading leaves the rows shown before: an empty list would pass for the truth
     // (the user has been told why).
     if (!q || !q->isActive())
@@ -90,7 +85,7 @@ bool KontrahenciModel::wczytaj(TGlAdoDs_mod& ds, const QString& sql, const QVari
             wiersze.push_back(std::move(w));
         }
     }
-    if (!ds.readComplete(*q, sql))
+    if (!ds.readComplete(*q, q->lastQuery()))
         return false;
     ustaw_wiersze(std::move(wiersze), zachowajZaznaczenie);
     return true;

@@ -56,13 +56,12 @@ public:
 
     explicit KontrahenciModel(QObject* parent = nullptr);
 
-    // The columns the list reads, for "SELECT <kolumny> FROM kontrach ...".
-    static QString kolumny();
-
-    // Replaces the rows with those of the query. With zachowajZaznaczenie the ticks of rows that
+    // Replaces the rows with the contractors the condition leaves, in the order given
+    // (TGlAdoDs_mod::get_lista_kontrahentow). With zachowajZaznaczenie the ticks of rows that
     // are still there stay (a refresh); otherwise every tick goes. The filter and the sort stay.
     // False when the query failed: the rows shown before stay (the user has been told why).
-    bool wczytaj(TGlAdoDs_mod& ds, const QString& sql, const QVariantList& binds, bool zachowajZaznaczenie);
+    bool wczytaj(TGlAdoDs_mod& ds, const QString& warunek, const QVariantList& binds, const QString& porzadek,
+                 bool zachowajZaznaczenie);
     // The same from rows already read.
     void ustaw_wiersze(std::vector<WierszKth> wiersze, bool zachowajZaznaczenie);
 

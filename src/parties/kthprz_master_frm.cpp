@@ -542,11 +542,8 @@ void Tkthprz_master_frm::wczytaj(const QString& warunek, const QVariantList& bin
 {
     m_warunek = warunek;
     m_binds = binds;
-    // Key order unless sorted: what the file engine gives by itself, the server only when asked.
     if (m_ctx.ds)
-        m_model->wczytaj(*m_ctx.ds, QStringLiteral("SELECT %1 FROM kontrach").arg(KontrahenciModel::kolumny())
-                                        + warunek + (SortKth.isEmpty() ? QStringLiteral(" ORDER BY ID1") : SortKth),
-                         binds, zachowajZaznaczenie);
+        m_model->wczytaj(*m_ctx.ds, warunek, binds, SortKth, zachowajZaznaczenie);
     int r = pozycjaId != 0 ? m_model->wiersz_dla_id(pozycjaId) : -1;
     if (r < 0 && pozycjaWiersz >= 0)
         r = qMin(pozycjaWiersz, m_model->rowCount() - 1);

@@ -141,7 +141,7 @@ void SlownikMaster::odswiez(int klucz)
     m_grid->sortByColumn(-1, Qt::AscendingOrder);
     m_model->removeRows(0, m_model->rowCount());
     if (m_ctx.ds) {
-        if (auto q = m_ctx.ds->get_DataSet(m_ust.zapytanie); q && q->isActive()) {
+        if (auto q = m_ctx.ds->get_lista_slownika(m_ust.lista); q && q->isActive()) {
             QFont pogrubiona = m_grid->font();
             pogrubiona.setBold(true);
             while (q->next()) {

@@ -4,6 +4,8 @@
 // Each dictionary is a subclass that names its table, columns, captions and record.
 #pragma once
 
+#include "store/dataset.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -26,7 +28,7 @@ struct KolumnaSlownika {
 struct UstawieniaSlownika {
     QString objectName;
     QString caption;
-    QString zapytanie;     // the list query
+    TGlAdoDs_mod::ListaSlownika lista = TGlAdoDs_mod::ListaSlownika::Waluty; // what the list shows
     QString poleKlucza;
     QString poleFiltra;    // rows whose value here begins with the filter text stay
     QList<KolumnaSlownika> kolumny;
@@ -47,7 +49,6 @@ public:
     // The key of the current row; 0 when the list shows no rows.
     int biezacy_klucz() const;
     // The list query last run (WYBIERZ_ALL_..._SQL).
-    QString zapytanie() const { return m_ust.zapytanie; }
 
     void dodaj();
     void edytuj();

@@ -1,7 +1,7 @@
 #include "slownik_symboli.h"
 
 #include "store/datawspolne.h"
-#include "store/sqliteengine.h"
+#include "store/dataset.h"
 #include "ui/appcontext.h"
 #include "ui/dialogrunner.h"
 
@@ -14,8 +14,7 @@ UstawieniaSlownika ustawienia()
     UstawieniaSlownika u;
     u.objectName = QStringLiteral("Symbol_form_us_master_frm");
     u.caption = QStringLiteral("Symbol formularza Podatki");
-    u.zapytanie = QStringLiteral("SELECT * FROM symbolformularzaus ORDER BY symbol COLLATE %1")
-                      .arg(QLatin1String(sqliteengine::Collation));
+    u.lista = TGlAdoDs_mod::ListaSlownika::SymboleFormularzaUs;
     u.poleKlucza = QStringLiteral("nr_id");
     u.poleFiltra = QStringLiteral("symbol");
     u.kolumny = {{QString(), QStringLiteral("symbol"), 100, true}};

@@ -1,7 +1,7 @@
 #include "slownik_tytulem.h"
 
 #include "store/datawspolne.h"
-#include "store/sqliteengine.h"
+#include "store/dataset.h"
 #include "ui/appcontext.h"
 #include "ui/dialogrunner.h"
 
@@ -14,8 +14,7 @@ UstawieniaSlownika ustawienia()
     UstawieniaSlownika u;
     u.objectName = QStringLiteral("frmSlownikTytulemMaster");
     u.caption = QStringLiteral("Słownik tytułów wpłaty");
-    u.zapytanie = QStringLiteral("SELECT * FROM tb_slowtyt ORDER BY slow_tytulem COLLATE %1")
-                      .arg(QLatin1String(sqliteengine::Collation));
+    u.lista = TGlAdoDs_mod::ListaSlownika::Tytuly;
     u.poleKlucza = QStringLiteral("slow_id");
     u.poleFiltra = QStringLiteral("slow_tytulem");
     u.kolumny = {{QStringLiteral("Tytułem"), QStringLiteral("slow_tytulem"), 300, true},

@@ -1,7 +1,7 @@
 #include "slownik_walut.h"
 
 #include "store/datawspolne.h"
-#include "store/sqliteengine.h"
+#include "store/dataset.h"
 #include "ui/appcontext.h"
 #include "ui/dialogrunner.h"
 
@@ -14,7 +14,7 @@ UstawieniaSlownika ustawienia()
     UstawieniaSlownika u;
     u.objectName = QStringLiteral("waluta_master_frm");
     u.caption = QStringLiteral("Waluty");
-    u.zapytanie = QStringLiteral("SELECT * FROM waluty ORDER BY symbol COLLATE %1").arg(QLatin1String(sqliteengine::Collation));
+    u.lista = TGlAdoDs_mod::ListaSlownika::Waluty;
     u.poleKlucza = QStringLiteral("nr_id");
     u.poleFiltra = QStringLiteral("symbol");
     KolumnaSlownika domyslna{QStringLiteral("Domyślna"), QStringLiteral("domyslna"), 100};

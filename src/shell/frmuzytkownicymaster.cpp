@@ -3,7 +3,6 @@
 #include "frmuzytkownicydetail.h"
 #include "store/dataset.h"
 #include "store/datawspolne.h"
-#include "store/sqliteengine.h"
 #include "ui/dialogrunner.h"
 #include "ui/messageservice.h"
 #include "ui/windowhelpers.h"
@@ -92,9 +91,7 @@ void TfrmUzytkownicyMaster::odswiez(int uz_id)
 {
     m_grid->sortByColumn(-1, Qt::AscendingOrder);
     m_model->removeRows(0, m_model->rowCount());
-    const QString sql = QStringLiteral("SELECT * FROM tb_uzytkownicy ORDER BY uz_login COLLATE %1")
-                            .arg(QLatin1String(sqliteengine::Collation));
-    if (auto q = m_ds.get_DataSet(sql); q && q->isActive()) {
+    if (auto q = m_ds.get_lista_slownika(TGlAdoDs_mod::ListaSlownika::Uzytkownicy); q && q->isActive()) {
         while (q->next()) {
             const QSqlRecord r = q->record();
             QList<QStandardItem*> row;

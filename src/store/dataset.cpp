@@ -132,6 +132,40 @@ std::unique_ptr<QSqlQuery> TGlAdoDs_mod::get_DataSet(const QString& sql, const Q
     return runQuery(sql, binds, true);
 }
 
+std::unique_ptr<QSqlQuery> TGlAdoDs_mod::get_lista_slownika(ListaSlownika lista)
+{
+    const auto [tabela, pole] = [lista]() -> std::pair<const char*, const char*> {
+        switch (lista) {
+        case ListaSlownika::SymboleFormularzaUs: return {"symbolformularzaus", "symbol"};
+        case ListaSlownika::Tytuly: return {"tb_slowtyt", "slow_tytulem"};
+        case ListaSlownika::Waluty: return {"waluty", "symbol"};
+        case ListaSlownika::Uzytkownicy: return {"tb_uzytkownicy", "uz_login"};
+        }
+        return {"waluty", "symbol"};
+    }();
+    return get_DataSet(QStringLiteral("SELECT * FROM %1 ORDER BY %2 COLLATE %3")
+                           .arg(QLatin1String(tabela), QLatin1String(pole), QLatin1String(sqliteengine::Collation)));
+}
+
+QString TGlAdoDs_mod::kolumny_listy_kontrahentow()
+{
+    return QStringLiteral("ID1, znacznik, skrot, nazwa, nip, Miejscowosc, ulica, kod");
+}
+
+std::unique_ptr<QSqlQuery> TGlAdoDs_mod::get_lista_kontrahentow(const QString& warunek, const QVariantList& binds,
+                                                                const QString& porzadek)
+{
+    // Key order unless sorted: what the file engine gives by itself, the server only when asked.
+    return get_DataSet(QStringLiteral("SELECT %1 FROM kontrach").arg(kolumny_listy_kontrahentow()) + warunek
+                           + (porzadek.isEmpty() ? QStringLiteral(" ORDER BY ID1") : porzadek),
+                       binds);
+}
+
+std::unique_ptr<QSqlQuery> TGlAdoDs_mod::get_przelewy_listy(const QString& warunek, const QVariantList& binds)
+{
+    return get_DataSet(QStringLiteral("SELECT * FROM kartoteka ") + warunek, binds);
+}
+
 std::unique_ptr<QSqlQuery> TGlAdoDs_mod::probe(const QString& sql, const QVariantList& binds)
 {
     return runQuery(sql, binds, false);

@@ -42,6 +42,17 @@ public:
     // transactions). The query reads forward only; free it when done, since an open query keeps
     // other workstations from writing. After reading its rows, ask readComplete().
     std::unique_ptr<QSqlQuery> get_DataSet(const QString& sql, const QVariantList& binds = {});
+    // The lists of the small dictionaries and of the users, as their windows show them: every
+    // column, by name with Polish letters in their place.
+    enum class ListaSlownika { SymboleFormularzaUs, Tytuly, Waluty, Uzytkownicy };
+    std::unique_ptr<QSqlQuery> get_lista_slownika(ListaSlownika lista);
+    // The contractor list's columns (kolumny_listy_kontrahentow, in that order) of the contractors
+    // the condition leaves, in the order given, by key when none is.
+    static QString kolumny_listy_kontrahentow();
+    std::unique_ptr<QSqlQuery> get_lista_kontrahentow(const QString& warunek, const QVariantList& binds,
+                                                      const QString& porzadek);
+    // Whole transfers (kartoteka) the transfer list's condition leaves.
+    std::unique_ptr<QSqlQuery> get_przelewy_listy(const QString& warunek, const QVariantList& binds);
     // The same, reporting nothing: for a query whose failure has a meaning of its own (a table
     // that an old database lacks).
     std::unique_ptr<QSqlQuery> probe(const QString& sql, const QVariantList& binds = {});

@@ -766,8 +766,7 @@ std::optional<QList<TPrzelew>> TPrzelewListMaster_frm::przelewy(const QList<int>
     // Many rows: one pass over the current query instead of a query per row.
     QHash<int, TPrzelew> wg;
     const QSet<int> chciane(nr_ids.cbegin(), nr_ids.cend());
-    const QString sql = QStringLiteral("SELECT * FROM kartoteka ") + m_ostatniWarunek;
-    auto q = m_ctx.ds->get_DataSet(sql, m_binds);
+    auto q = m_ctx.ds->get_przelewy_listy(m_ostatniWarunek, m_binds);
     if (!q || !q->isActive())
         return std::nullopt;
     {
@@ -784,7 +783,7 @@ std::optional<QList<TPrzelew>> TPrzelewListMaster_frm::przelewy(const QList<int>
             p.uwagi_tekst = q->value(iUwagi).toString();
             wg.insert(id, p);
         }
-        if (!m_ctx.ds->readComplete(*q, sql))
+        if (!m_ctx.ds->readComplete(*q, q->lastQuery()))
             return std::nullopt;
     }
     for (int id : nr_ids) {
