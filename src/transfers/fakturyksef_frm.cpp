@@ -140,17 +140,9 @@ TFakturyKsef_frm::TFakturyKsef_frm(AppContext& ctx, QWidget* parent)
     m_grid = new SiatkaFaktur;
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setWordWrap(false);
+    wyglad_listy(m_grid);
     m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     QHeaderView* h = m_grid->horizontalHeader();
-    h->setSectionsClickable(true);
-    h->setHighlightSections(false);
     h->setStretchLastSection(true);
     // No arrow until the user sorts: the rows come in the store's order (payment date first).
     h->setSortIndicatorShown(false);

@@ -403,18 +403,10 @@ void TPrzelewListMaster_frm::showEvent(QShowEvent* event)
 
 void TPrzelewListMaster_frm::grid_styl1()
 {
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    wyglad_listy(m_grid);
     m_grid->setSortingEnabled(false);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     QHeaderView* h = m_grid->horizontalHeader();
     h->setSectionsMovable(true);
-    h->setSectionsClickable(true);
-    h->setHighlightSections(false);
     h->setStretchLastSection(false);
     const int szerokosci[Kol::LiczbaKolumn] = {30, 30, 30, 30, 30, 90, 250, 70, 250, 250, 150, 150, 150};
     for (int k = 0; k < Kol::LiczbaKolumn; ++k)

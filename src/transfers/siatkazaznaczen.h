@@ -4,6 +4,7 @@
 // the model's (przelacz, zaznacz_zakres, odznacz_wszystkie); the view only moves the cursor.
 #pragma once
 
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -36,3 +37,18 @@ protected:
         QTableView::mousePressEvent(&zwykly);
     }
 };
+
+// The look the ticking lists share: whole rows, one current row, no editing, no wrapping, fixed
+// row height, no row numbers of the view's own, clickable titles.
+inline void wyglad_listy(QTableView* grid)
+{
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->horizontalHeader()->setHighlightSections(false);
+}
