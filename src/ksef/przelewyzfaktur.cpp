@@ -475,3 +475,18 @@ PlanPrzelewowZFaktur zaplanuj_przelewy_z_faktur(const QList<TFakturaKsef>& faktu
 {
     return Planista(opcje, dane).zaplanuj(faktury);
 }
+
+QList<int> ocen_plan(const ProgramFolder& folder, const UstawieniaBialejListy& u, PlanPrzelewowZFaktur& plan)
+{
+    QList<int> pytac;
+    for (int i = 0; i < plan.przelewy.size(); ++i) {
+        PrzelewZFaktur& z = plan.przelewy[i];
+        const OcenaBialejListy o = ocen_przelew(folder, u, z.przelew, z.nipOdbiorcy, true);
+        z.przelew.wl_stan = o.stan;
+        z.przelew.wl_opis = o.opis;
+        z.przelew.wl_request_id = o.requestId;
+        if (pytac_przed_zapisem(u, z.przelew, o))
+            pytac.append(i);
+    }
+    return pytac;
+}

@@ -92,18 +92,4 @@ PlanPrzelewowZFaktur zaplanuj_przelewy_z_faktur(const QList<TFakturaKsef>& faktu
 // The white list's answer for every planned transfer, as the bank window gets it on saving: the
 // list in the folder, then the ministry's service when the settings turn it on. Returns the
 // indexes of the transfers to ask about before the run (off the list, at the threshold or above).
-// Inline so that only its callers, the windows, link the white list.
-inline QList<int> ocen_plan(const ProgramFolder& folder, const UstawieniaBialejListy& u, PlanPrzelewowZFaktur& plan)
-{
-    QList<int> pytac;
-    for (int i = 0; i < plan.przelewy.size(); ++i) {
-        PrzelewZFaktur& z = plan.przelewy[i];
-        const OcenaBialejListy o = ocen_przelew(folder, u, z.przelew, z.nipOdbiorcy, true);
-        z.przelew.wl_stan = o.stan;
-        z.przelew.wl_opis = o.opis;
-        z.przelew.wl_request_id = o.requestId;
-        if (pytac_przed_zapisem(u, z.przelew, o))
-            pytac.append(i);
-    }
-    return pytac;
-}
+QList<int> ocen_plan(const ProgramFolder& folder, const UstawieniaBialejListy& u, PlanPrzelewowZFaktur& plan);
